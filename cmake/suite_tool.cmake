@@ -1,0 +1,12 @@
+# add_suite_tool(<name> SOURCES <files...> [LIBS <targets...>] [DEFINES <defs...>])
+# One place for the flags, links and install rule of every program of the suite.
+function(add_suite_tool name)
+  cmake_parse_arguments(TOOL "" "" "SOURCES;LIBS;DEFINES" ${ARGN})
+  add_executable(${name} ${TOOL_SOURCES})
+  target_link_libraries(${name} PRIVATE suite_common ${TOOL_LIBS})
+  if(TOOL_DEFINES)
+    target_compile_definitions(${name} PRIVATE ${TOOL_DEFINES})
+  endif()
+  install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  set_property(GLOBAL APPEND PROPERTY SUITE_TOOLS ${name})
+endfunction()

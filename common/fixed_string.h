@@ -1,0 +1,69 @@
+#pragma once
+// A text of fixed capacity N stored as a length byte and N byte positions: the layout of
+// every text field of the record files, and of every working text (capacity 255).
+#include <algorithm>
+#include <array>
+#include <compare>
+#include <cstddef>
+#include <cstring>
+#include <string_view>
+
+namespace common {
+
+template<std::size_t N>
+class FixedString {
+    static_assert(N >= 1 && N <= 255);
+
+public:
+    static constexpr std::size_t capacity = N;
+    static constexpr std::size_t image_size = 1 + N;
+
+    FixedString() = default;
+    explicit FixedString(std::string_view text) { assign(text); }
+
+    // Keeps the first N bytes; the positions past the new length are zero-filled, so
+    // two writers of the same text give the same bytes.
+    void assign(std::string_view text)
+    {
+        std::size_t length = std::min(text.size(), N);
+        if (length > 0)
+            std::memmove(m_bytes.data() + 1, text.data(), length);
+        std::memset(m_bytes.data() + 1 + length, 0, N - length);
+        m_bytes[0] = static_cast<unsigned char>(length);
+    }
+
+    // A length byte beyond the capacity (never written by this system) reads as the
+    // capacity: only the field's own bytes count.
+    std::size_t length() const { return std::min<std::size_t>(m_bytes[0], N); }
+    bool empty() const { return length() == 0; }
+    std::string_view view() const
+    {
+        return { reinterpret_cast<char const*>(m_bytes.data() + 1), length() };
+    }
+
+    // Direct filling, for readers that build the text in place.
+    char* data() { return reinterpret_cast<char*>(m_bytes.data() + 1); }
+    void set_length(std::size_t length) { m_bytes[0] = static_cast<unsigned char>(std::min(length, N)); }
+
+    // The stored image, length byte first, exactly as it lies in a record.
+    unsigned char const* image() const { return m_bytes.data(); }
+    unsigned char* image() { return m_bytes.data(); }
+
+    friend bool operator==(FixedString const& a, FixedString const& b) { return a.view() == b.view(); }
+    // Unsigned byte order, a shorter prefix first (std::string_view compares through
+    // char_traits<char>, whose compare is memcmp: unsigned bytes).
+    friend std::strong_ordering operator<=>(FixedString const& a, FixedString const& b)
+    {
+        int order = a.view().compare(b.view());
+        return order < 0 ? std::strong_ordering::less
+                         : order > 0 ? std::strong_ordering::greater : std::strong_ordering::equal;
+    }
+
+private:
+    std::array<unsigned char, 1 + N> m_bytes {};
+};
+
+// Every working text: a line, a joined line, a field cut from a line.
+using Line = FixedString<255>;
+
+}

@@ -1,0 +1,30 @@
+#include "common/index_text.h"
+
+#include "common/text_ops.h"
+
+namespace common {
+
+void read_index_line(Line line, INDXREC& record)
+{
+    PARSE(record.FILENAME, line);
+    Line BYTES;
+    PARSE(BYTES, line);
+    record.BYTES = bytes_field_value(BYTES.view());
+    PARSE(record.DATE, line);
+    PARSE(record.VOL, line);
+    PARSE(record.CAT, line);
+    record.DESC.assign(with_closing_quote(line.view()).view());
+}
+
+Line format_index_line(INDXREC const& record)
+{
+    Line text = join(record.FILENAME.view(), ",");
+    text = join(text.view(), number_to_text(record.BYTES).view());
+    for (std::string_view field : { record.DATE.view(), record.VOL.view(), record.CAT.view(), record.DESC.view() }) {
+        text = join(text.view(), ",");
+        text = join(text.view(), field);
+    }
+    return text;
+}
+
+}

@@ -1,0 +1,18 @@
+#pragma once
+// List text: one BBS file-list entry a line, the quoted name field, a comma and the
+// quoted description.
+#include "common/fixed_string.h"
+#include "common/records.h"
+
+#include <string_view>
+
+namespace common {
+
+// Fixed columns: FILENAME gets columns 1 to 14 (both quotes), column 15 is skipped and
+// DESC gets column 16 to the end. The columns do not follow the actual quotes.
+void read_list_line(std::string_view line, BBSREC& record);
+
+// FILENAME, ",", DESC, cut to 255 bytes.
+Line format_list_line(BBSREC const& record);
+
+}

@@ -1,0 +1,123 @@
+#include "common/text_ops.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace common {
+
+Line join(std::string_view a, std::string_view b)
+{
+    Line result;
+    char* out = result.data();
+    std::size_t first = std::min<std::size_t>(a.size(), Line::capacity);
+    std::size_t second = std::min<std::size_t>(b.size(), Line::capacity - first);
+    std::memcpy(out, a.data(), first);
+    std::memcpy(out + first, b.data(), second);
+    result.set_length(first + second);
+    return result;
+}
+
+std::string_view cut(std::string_view text, int start, int count)
+{
+    if (start < 1)
+        start = 1;
+    if (count < 0)
+        count = 0;
+    auto from = static_cast<std::size_t>(start - 1);
+    if (from >= text.size())
+        return {};
+    return text.substr(from, static_cast<std::size_t>(count));
+}
+
+int find(char character, std::string_view text)
+{
+    auto position = text.find(character);
+    return position == std::string_view::npos ? 0 : static_cast<int>(position) + 1;
+}
+
+namespace {
+    int hex_digit(char c)
+    {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        return -1;
+    }
+}
+
+bool text_to_number(std::string_view text, std::int32_t& value)
+{
+    value = 0;
+    std::size_t at = 0;
+    bool negative = false;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+        negative = text[at] == '-';
+        ++at;
+    }
+    if (at == text.size())
+        return false;
+    std::uint64_t magnitude = 0;
+    if (text[at] == '$') {
+        ++at;
+        if (at == text.size())
+            return false;
+        for (; at < text.size(); ++at) {
+            int digit = hex_digit(text[at]);
+            if (digit < 0)
+                return false;
+            if (magnitude > 0x0FFFFFFFu)
+                return false;
+            magnitude = (magnitude << 4) | static_cast<std::uint64_t>(digit);
+        }
+    } else {
+        for (; at < text.size(); ++at) {
+            char c = text[at];
+            if (c < '0' || c > '9')
+                return false;
+            magnitude = magnitude * 10 + static_cast<std::uint64_t>(c - '0');
+            if (magnitude > 2147483647u)
+                return false;
+        }
+    }
+    // The 32 bits are taken as a signed value, then negated: both wrap as the old
+    // system's arithmetic did ($80000000 stays -2147483648 after "-").
+    auto bits = static_cast<std::uint32_t>(magnitude);
+    if (negative)
+        bits = 0u - bits;
+    value = static_cast<std::int32_t>(bits);
+    return true;
+}
+
+FixedString<11> number_to_text(std::int32_t value)
+{
+    char digits[12];
+    int at = 12;
+    auto magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+    do {
+        digits[--at] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0)
+        digits[--at] = '-';
+    return FixedString<11>(std::string_view(digits + at, static_cast<std::size_t>(12 - at)));
+}
+
+std::int32_t bytes_field_value(std::string_view text)
+{
+    std::size_t blanks = text.find_first_not_of(' ');
+    text = blanks == std::string_view::npos ? std::string_view {} : text.substr(blanks);
+    std::int32_t value = 0;
+    return text_to_number(text, value) ? value : 0;
+}
+
+Line with_closing_quote(std::string_view text)
+{
+    if (!text.empty() && text.back() == '"')
+        return Line(text);
+    return join(text, "\"");
+}
+
+}

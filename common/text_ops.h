@@ -1,0 +1,46 @@
+#pragma once
+// The operations on texts that the line formats rest on. Positions count from 1.
+#include "common/fixed_string.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace common {
+
+// a followed by b, cut to 255 bytes: what does not fit is dropped from the end.
+Line join(std::string_view a, std::string_view b);
+
+// The count bytes of text that begin at position start. A start below 1 counts as 1; a
+// start past the last byte gives the empty text; a negative count counts as 0.
+std::string_view cut(std::string_view text, int start, int count);
+
+// Position of the first occurrence of character in text; 0 when it does not occur.
+int find(char character, std::string_view text);
+
+// Reads the whole text as a signed 32-bit number: an optional sign, then decimal digits
+// or "$" and hexadecimal digits. False when the text is not such a number.
+bool text_to_number(std::string_view text, std::int32_t& value);
+
+// Decimal digits, "-" before a negative value, no leading zeros or blanks.
+FixedString<11> number_to_text(std::int32_t value);
+
+// The BYTES field of index text: leading blanks skipped, 0 for anything not a number.
+std::int32_t bytes_field_value(std::string_view text);
+
+// Splits the next comma-delimited field off the front of line into field. Without a
+// comma the field is empty and the line stays as it was.
+template<std::size_t N>
+void PARSE(FixedString<N>& field, Line& line)
+{
+    std::string_view rest = line.view();
+    int X = find(',', rest);
+    field.assign(cut(rest, 1, X - 1));
+    if (X != 0)
+        line.assign(cut(rest, X + 1, static_cast<int>(rest.size()) - X));
+}
+
+// One double quote joined to a text that does not end in one (or is empty); under the
+// 255-byte join a text of 255 bytes stays as it is.
+Line with_closing_quote(std::string_view text);
+
+}

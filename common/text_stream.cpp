@@ -1,0 +1,236 @@
+#include "common/text_stream.h"
+
+#include "common/text_ops.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace common {
+
+namespace {
+    // Data moves through buffers of this size; memory stays constant whatever the input.
+    constexpr std::size_t buffer_size = 64 * 1024;
+    constexpr unsigned char cr = 0x0D;
+    constexpr unsigned char lf = 0x0A;
+    constexpr unsigned char eof_mark = 0x1A;
+    constexpr std::size_t number_token_limit = 32;
+}
+
+TextInput::TextInput()
+    : m_buffer(new unsigned char[buffer_size])
+{
+}
+
+Status TextInput::open(std::string const& name)
+{
+    (void)close();
+    m_name = name;
+    m_position = m_fill = 0;
+    m_data_ended = false;
+    m_read_status = success();
+    if (name.empty()) {
+        m_file.adopt_standard(0);
+        return success();
+    }
+    return from_os(m_file.open(name, platform::OpenMode::read_only), Operation::open, name);
+}
+
+bool TextInput::fill()
+{
+    if (m_position < m_fill)
+        return true;
+    if (m_data_ended || m_read_status.failed() || !m_file.is_open())
+        return false;
+    std::size_t count = 0;
+    if (auto os_error = m_file.read_some(m_buffer.get(), buffer_size, count)) {
+        m_read_status = from_os(os_error, Operation::read, m_name);
+        return false;
+    }
+    m_position = 0;
+    m_fill = count;
+    if (count == 0) {
+        m_data_ended = true;
+        return false;
+    }
+    return true;
+}
+
+int TextInput::peek() { return fill() ? m_buffer[m_position] : -1; }
+
+bool TextInput::at_end()
+{
+    if (!fill())
+        return m_read_status.ok() || !m_file.is_open();
+    return m_buffer[m_position] == eof_mark;
+}
+
+Status TextInput::read_line(Line& line)
+{
+    char* out = line.data();
+    std::size_t length = 0;
+    bool full = false;
+    while (!full && fill()) {
+        unsigned char const* start = m_buffer.get() + m_position;
+        std::size_t room = std::min(m_fill - m_position, Line::capacity - length);
+        std::size_t taken = 0;
+        while (taken < room) {
+            unsigned char c = start[taken];
+            if (c == cr || c == lf || c == eof_mark)
+                break;
+            ++taken;
+        }
+        std::memcpy(out + length, start, taken);
+        length += taken;
+        m_position += taken;
+        if (taken < room)
+            break; // a line end or a Ctrl-Z is next
+        full = length == Line::capacity;
+    }
+    line.set_length(length);
+    if (m_read_status.failed())
+        return m_read_status;
+    // Drop the rest of the line and its line end. A line that stopped at a line end
+    // drops only that line end.
+    return skip_to_line_end();
+}
+
+Status TextInput::skip_to_line_end()
+{
+    while (fill()) {
+        unsigned char c = m_buffer[m_position];
+        if (c == eof_mark)
+            break;
+        ++m_position;
+        if (c == lf)
+            break;
+        if (c == cr) {
+            if (fill() && m_buffer[m_position] == lf)
+                ++m_position;
+            break;
+        }
+    }
+    return m_read_status;
+}
+
+TextInput::Number TextInput::read_number()
+{
+    Number result;
+    for (;;) {
+        int c = peek();
+        if (c < 0 || c == eof_mark) {
+            result.input_ended = true;
+            result.status = m_read_status;
+            return result;
+        }
+        if (c > 0x20)
+            break;
+        take();
+    }
+    char token[number_token_limit];
+    std::size_t length = 0;
+    for (int c = peek(); c > 0x20; c = peek()) {
+        if (length < number_token_limit)
+            token[length++] = static_cast<char>(c);
+        take();
+    }
+    if (m_read_status.failed()) {
+        result.status = m_read_status;
+        return result;
+    }
+    if (!text_to_number(std::string_view(token, length), result.value)) {
+        result.value = 0;
+        result.status = failure(error::invalid_numeric_format);
+    }
+    return result;
+}
+
+Status TextInput::close()
+{
+    m_position = m_fill = 0;
+    return from_os(m_file.close(), Operation::close, m_name);
+}
+
+TextOutput::TextOutput()
+    : m_buffer(new unsigned char[buffer_size])
+{
+}
+
+TextOutput::~TextOutput() { (void)close(); }
+
+Status TextOutput::create(std::string const& name)
+{
+    (void)close();
+    m_name = name;
+    m_fill = 0;
+    if (name.empty()) {
+        m_file.adopt_standard(1);
+    } else if (auto os_error = m_file.open(name, platform::OpenMode::create)) {
+        return from_os(os_error, Operation::create, name);
+    }
+    m_console = m_file.is_console();
+    return success();
+}
+
+Status TextOutput::flush()
+{
+    if (m_fill == 0)
+        return success();
+    if (!m_file.is_open())
+        return failure(error::file_not_open);
+    std::size_t count = m_fill;
+    m_fill = 0;
+    return from_os(m_file.write_all(m_buffer.get(), count), Operation::write, m_name);
+}
+
+Status TextOutput::write_text(std::string_view text)
+{
+    if (!m_file.is_open())
+        return failure(error::file_not_open);
+    while (!text.empty()) {
+        if (m_fill == buffer_size)
+            if (Status status = flush(); status.failed())
+                return status;
+        std::size_t part = std::min(text.size(), buffer_size - m_fill);
+        std::memcpy(m_buffer.get() + m_fill, text.data(), part);
+        m_fill += part;
+        text.remove_prefix(part);
+    }
+    // A console shows each prompt and line at once.
+    return m_console ? flush() : success();
+}
+
+Status TextOutput::write_line(std::string_view text)
+{
+    if (!m_file.is_open())
+        return failure(error::file_not_open);
+    if (m_fill + text.size() + 2 <= buffer_size) {
+        std::memcpy(m_buffer.get() + m_fill, text.data(), text.size());
+        m_fill += text.size();
+        m_buffer[m_fill++] = cr;
+        m_buffer[m_fill++] = lf;
+        return m_console ? flush() : success();
+    }
+    if (Status status = write_text(text); status.failed())
+        return status;
+    return write_text("\r\n");
+}
+
+Status TextOutput::close()
+{
+    if (!m_file.is_open())
+        return success();
+    Status flushed = flush();
+    Status closed = from_os(m_file.close(), Operation::close, m_name);
+    return flushed.failed() ? flushed : closed;
+}
+
+void write_console_text(std::string_view text) { (void)platform::write_standard(1, text); }
+
+void write_console_line(std::string_view text)
+{
+    std::string line(text);
+    line.append("\r\n");
+    (void)platform::write_standard(1, line);
+}
+
+}

@@ -1,0 +1,119 @@
+// recflip: converts list text and index text to record files and record files back to
+// text, in the mode chosen from its menu.
+#include "common/index_text.h"
+#include "common/list_text.h"
+#include "common/record_file.h"
+#include "common/records.h"
+#include "common/report.h"
+#include "common/text_stream.h"
+#include "platform/keyboard_break.h"
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace {
+
+constexpr std::array<std::string_view, 6> menu_lines = {
+    "RECFLIP version 1.0: record file converter",
+    "convert:",
+    " 1: sequential bbsfile to random (bbs.seq>>bbs.rnd)",
+    " 2: sequential diskindex file to random (idx.seq>>idx.rnd)",
+    " 3: random outfile to sequential (out.rnd>>out.txt) (idx format)",
+    " 4: random bbsfile to sequential (bbsout.rnd>>bbsout.seq)",
+};
+
+// Everything one run works with; each mode uses its own part.
+struct State {
+    common::Reporter report { "recflip" };
+    std::int32_t R { 0 };
+    common::Line BLINE;
+    common::Line ILINE;
+    common::BBSREC BBSR;
+    common::INDXREC IDXR;
+};
+
+// Text lines become records 0, 1, 2, ... in the order of the lines.
+template<typename Record, typename Convert>
+void text_to_records(State& state, std::string const& text_name, std::string const& record_name,
+    common::Line& line, Record& record, Convert convert)
+{
+    common::TextInput text;
+    common::RecordFile<Record> records;
+    state.report.check(text.open(text_name), "open", text_name);
+    state.report.check(records.create(record_name), "create", record_name);
+    state.R = 0;
+    while (!text.at_end()) {
+        state.report.check(text.read_line(line), "read", text_name);
+        convert(line, record);
+        state.report.check(records.seek(state.R), "write", record_name);
+        state.report.check(records.write(record), "write", record_name);
+        ++state.R;
+    }
+    state.report.check(records.close(), "close", record_name);
+    state.report.check(text.close(), "close", text_name);
+}
+
+// Records become lines until the last whole record; a trailing fragment gives no line.
+template<typename Record, typename Format>
+void records_to_text(State& state, std::string const& record_name, std::string const& text_name, Record& record,
+    Format format)
+{
+    common::RecordFile<Record> records;
+    common::TextOutput text;
+    state.report.check(records.open(record_name), "open", record_name);
+    state.report.check(text.create(text_name), "create", text_name);
+    state.R = 0;
+    for (;;) {
+        bool at_end = true;
+        state.report.check(records.at_end(at_end), "read", record_name);
+        if (at_end)
+            break;
+        state.report.check(records.seek(state.R), "read", record_name);
+        common::Status read = records.read(record);
+        if (read.code == common::error::disk_read && read.os_error == 0)
+            break;
+        state.report.check(read, "read", record_name);
+        ++state.R;
+        state.report.check(text.write_line(format(record).view()), "write", text_name);
+    }
+    state.report.check(records.close(), "close", record_name);
+    state.report.check(text.close(), "close", text_name);
+}
+
+}
+
+int main()
+{
+    platform::end_on_keyboard_break();
+    for (auto line : menu_lines)
+        common::write_console_line(line);
+
+    State state;
+    common::TextInput console;
+    (void)console.open("");
+    auto answer = console.read_number();
+    (void)console.skip_to_line_end();
+    // Only the low 8 bits of the answer count, taken as a signed value.
+    auto C = static_cast<std::int8_t>(static_cast<std::uint8_t>(static_cast<std::uint32_t>(answer.value)));
+
+    switch (C) {
+    case 1:
+        text_to_records(state, "bbs.seq", "bbs.rnd", state.BLINE, state.BBSR,
+            [](common::Line const& line, common::BBSREC& record) { common::read_list_line(line.view(), record); });
+        break;
+    case 2:
+        text_to_records(state, "idx.seq", "idx.rnd", state.ILINE, state.IDXR,
+            [](common::Line const& line, common::INDXREC& record) { common::read_index_line(line, record); });
+        break;
+    case 3:
+        records_to_text(state, "out.rnd", "out.txt", state.IDXR, common::format_index_line);
+        break;
+    case 4:
+        records_to_text(state, "bbsout.rnd", "bbsout.seq", state.BBSR, common::format_list_line);
+        break;
+    default:
+        break; // any other answer selects nothing
+    }
+    return 0;
+}

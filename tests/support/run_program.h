@@ -1,0 +1,43 @@
+#pragma once
+// Runs a built program of the suite in a folder, with given console input, and
+// collects what it wrote and how it ended.
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace suite_test {
+
+struct RunOptions {
+    std::filesystem::path program;
+    std::vector<std::string> arguments;
+    std::string standard_input;
+    std::filesystem::path directory;
+    // Run as the unprivileged user nobody, so that write bits are enforced.
+    bool as_unprivileged_user { false };
+    // Send SIGINT once standard output holds this text.
+    std::optional<std::string> interrupt_when_output_holds;
+    // Send SIGINT after this long.
+    std::optional<std::chrono::milliseconds> interrupt_after;
+    // Leave standard input open (never at end) until the program ends.
+    bool hold_input_open { false };
+    std::chrono::seconds time_limit { 120 };
+};
+
+struct RunResult {
+    int status { -1 };      // the exit status, or 128 + signal
+    bool timed_out { false };
+    std::string output;     // standard output
+    std::string errors;     // standard error
+};
+
+RunResult run_program(RunOptions const& options);
+
+// The path of a program of the suite in the build's bin folder.
+std::filesystem::path tool_path(std::string const& name);
+
+// The shared corpus of real file lists beside the repository, if it is there.
+std::optional<std::filesystem::path> corpus_directory();
+
+}

@@ -1,0 +1,61 @@
+#include "common/index_text.h"
+#include "common/list_text.h"
+
+#include <gtest/gtest.h>
+
+TEST(ListText, FixedColumnsBothWays)
+{
+    common::BBSREC record;
+    common::read_list_line("\"ABC     .ZIP\",\"Sample archive\"", record);
+    EXPECT_EQ(record.FILENAME.view(), "\"ABC     .ZIP\"");
+    EXPECT_EQ(record.DESC.view(), "\"Sample archive\"");
+    EXPECT_EQ(common::format_list_line(record).view(), "\"ABC     .ZIP\",\"Sample archive\"");
+
+    common::read_list_line("\"A.C\",\"x\"", record);
+    EXPECT_EQ(record.FILENAME.view(), "\"A.C\",\"x\"");
+    EXPECT_EQ(record.DESC.view(), "");
+
+    common::read_list_line(std::string(255, 'd'), record);
+    EXPECT_EQ(record.DESC.length(), 240u);
+
+    common::read_list_line("\"", record);
+    EXPECT_EQ(record.FILENAME.view(), "\"");
+    EXPECT_EQ(record.DESC.view(), "");
+}
+
+TEST(IndexText, SplitsFiveFieldsAndTheRest)
+{
+    common::INDXREC record;
+    common::read_index_line(common::Line("\"README.TXT\",  512,\"03-17-87\",\"DISK01\",\"\",\"a, b\""), record);
+    EXPECT_EQ(record.FILENAME.view(), "\"README.TXT\"");
+    EXPECT_EQ(record.BYTES, 512);
+    EXPECT_EQ(record.DATE.view(), "\"03-17-87\"");
+    EXPECT_EQ(record.VOL.view(), "\"DISK01\"");
+    EXPECT_EQ(record.CAT.view(), "\"\"");
+    EXPECT_EQ(record.DESC.view(), "\"a, b\"");
+    EXPECT_EQ(common::format_index_line(record).view(), "\"README.TXT\",512,\"03-17-87\",\"DISK01\",\"\",\"a, b\"");
+
+    common::read_index_line(common::Line(""), record);
+    EXPECT_EQ(record.FILENAME.view(), "");
+    EXPECT_EQ(record.BYTES, 0);
+    EXPECT_EQ(record.DESC.view(), "\"");
+
+    common::read_index_line(common::Line("a,b,\"desc"), record);
+    EXPECT_EQ(record.DATE.view(), "");
+    EXPECT_EQ(record.CAT.view(), "");
+    EXPECT_EQ(record.DESC.view(), "\"desc\"");
+
+    common::read_index_line(common::Line("n,1,\"12345678901234\",v,c,d\""), record);
+    EXPECT_EQ(record.DATE.view(), "\"12345678901");
+}
+
+TEST(IndexText, WrittenLineIsCutAt255InsideDesc)
+{
+    common::INDXREC record;
+    record.FILENAME.assign("\"N\"");
+    record.BYTES = -7;
+    record.DESC.assign(std::string(255, 'd'));
+    auto line = common::format_index_line(record);
+    EXPECT_EQ(line.length(), 255u);
+    EXPECT_TRUE(line.view().starts_with("\"N\",-7,,,,ddd"));
+}

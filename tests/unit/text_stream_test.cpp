@@ -1,0 +1,163 @@
+#include "common/text_stream.h"
+
+#include "tests/support/scratch.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+using suite_test::ScratchDir;
+
+namespace {
+
+std::vector<std::string> lines_read(std::string const& bytes)
+{
+    ScratchDir scratch;
+    suite_test::write_file(scratch / "in", bytes);
+    common::TextInput in;
+    EXPECT_TRUE(in.open((scratch / "in").string()).ok());
+    std::vector<std::string> lines;
+    common::Line line;
+    while (!in.at_end()) {
+        EXPECT_TRUE(in.read_line(line).ok());
+        lines.emplace_back(line.view());
+        if (lines.size() > 10000)
+            break;
+    }
+    return lines;
+}
+
+std::vector<common::TextInput::Number> numbers_read(std::string const& bytes, int count)
+{
+    ScratchDir scratch;
+    suite_test::write_file(scratch / "in", bytes);
+    common::TextInput in;
+    EXPECT_TRUE(in.open((scratch / "in").string()).ok());
+    std::vector<common::TextInput::Number> numbers;
+    for (int i = 0; i < count; ++i) {
+        numbers.push_back(in.read_number());
+        EXPECT_TRUE(in.skip_to_line_end().ok());
+    }
+    return numbers;
+}
+
+using Lines = std::vector<std::string>;
+
+}
+
+TEST(TextInput, LineEnds)
+{
+    struct Row {
+        std::string name, bytes;
+        Lines lines;
+    };
+    std::string long_line(300, 'L');
+    Row const rows[] = {
+        { "empty file", "", {} },
+        { "CR LF only", "\r\n", { "" } },
+        { "two CR LF", "\r\n\r\n", { "", "" } },
+        { "CR LF", "a\r\nb\r\n", { "a", "b" } },
+        { "CR alone", "a\rb\r", { "a", "b" } },
+        { "LF alone", "a\nb\n", { "a", "b" } },
+        { "LF then CR is two ends", "a\n\rb", { "a", "", "b" } },
+        { "no last line end", "a\r\nb", { "a", "b" } },
+        { "Ctrl-Z mid line", "a\r\nb\x1a" "c\r\nd", { "a", "b" } },
+        { "Ctrl-Z after last line", "a\r\n\x1a", { "a" } },
+        { "long line", long_line + "\r\nnext\r\n", { std::string(255, 'L'), "next" } },
+        { "long line LF", long_line + "\nnext", { std::string(255, 'L'), "next" } },
+        { "exactly 255", std::string(255, 'x') + "\r\ny", { std::string(255, 'x'), "y" } },
+        { "bytes pass through", "\x01\xff\t\"\r\n", { "\x01\xff\t\"" } },
+    };
+    for (auto const& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(lines_read(row.bytes), row.lines);
+    }
+}
+
+TEST(TextInput, LineEndSplitAcrossBufferBlocks)
+{
+    // 324 lines of 200 bytes, then one whose CR LF falls on every offset around the
+    // 64 KiB block boundary.
+    for (std::size_t before = 65530; before < 65540; ++before) {
+        SCOPED_TRACE(before);
+        std::string bytes;
+        for (int i = 0; i < 324; ++i)
+            bytes += std::string(200, 'a') + "\r\n";
+        std::size_t last = before - bytes.size();
+        bytes += std::string(last, 'b') + "\r\nz\r\n";
+        Lines lines = lines_read(bytes);
+        ASSERT_EQ(lines.size(), 326u);
+        EXPECT_EQ(lines[324], std::string(last, 'b'));
+        EXPECT_EQ(lines[325], "z");
+    }
+}
+
+TEST(TextInput, ConsoleNumbers)
+{
+    struct Row {
+        std::string name, bytes;
+        std::int32_t value;
+        common::ErrorCode code;
+        bool ended;
+    };
+    Row const rows[] = {
+        { "blanks around", "  12  \r\n", 12, 0, false },
+        { "letter after", "12a\r\n", 0, 106, false },
+        { "hex", "$1F\r\n", 31, 0, false },
+        { "largest", "2147483647\r\n", 2147483647, 0, false },
+        { "one past largest", "2147483648\r\n", 0, 106, false },
+        { "Ctrl-Z alone", "\x1a", 0, 0, true },
+        { "nothing", "", 0, 0, true },
+        { "empty answers skipped", "\r\n\r\n 7\r\n", 7, 0, false },
+        { "token of 32 counts", std::string(31, '0') + "5" + "9\r\n", 5, 0, false },
+        { "tab before", "\t9\r\n", 9, 0, false },
+    };
+    for (auto const& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto number = numbers_read(row.bytes, 1).front();
+        EXPECT_EQ(number.value, row.value);
+        EXPECT_EQ(number.status.code, row.code);
+        EXPECT_EQ(number.input_ended, row.ended);
+    }
+}
+
+TEST(TextInput, NumberThenRestOfLineDropped)
+{
+    auto numbers = numbers_read("12 abc\r\n34\r\n", 2);
+    EXPECT_EQ(numbers[0].value, 12);
+    EXPECT_EQ(numbers[1].value, 34);
+}
+
+TEST(TextInput, ReadOnlyFileIsRead)
+{
+    ScratchDir scratch;
+    suite_test::write_file(scratch / "in", "x\r\n");
+    std::filesystem::permissions(scratch / "in", std::filesystem::perms(0444));
+    common::TextInput in;
+    EXPECT_TRUE(in.open((scratch / "in").string()).ok());
+    EXPECT_EQ(in.open((scratch / "missing").string()).code, 2);
+    EXPECT_EQ(in.open(scratch.path().string()).code, 5);
+}
+
+TEST(TextOutput, WritesCrLfAndNothingAtTheEnd)
+{
+    ScratchDir scratch;
+    auto name = (scratch / "out").string();
+    common::TextOutput out;
+    ASSERT_TRUE(out.create(name).ok());
+    ASSERT_TRUE(out.write_line("a").ok());
+    ASSERT_TRUE(out.write_text("b").ok());
+    std::string big(100000, 'c');
+    ASSERT_TRUE(out.write_line(big).ok());
+    ASSERT_TRUE(out.close().ok());
+    EXPECT_EQ(suite_test::read_file(name), "a\r\nb" + big + "\r\n");
+}
+
+TEST(TextOutput, FullDeviceFailsWith101)
+{
+    common::TextOutput out;
+    ASSERT_TRUE(out.create("/dev/full").ok());
+    common::Status status = out.write_line("x");
+    if (status.ok())
+        status = out.close();
+    EXPECT_EQ(status.code, 101);
+}
