@@ -36,6 +36,8 @@ struct Case {
     std::string name;
 };
 
+void PrintTo(Case const& c, std::ostream* out) { *out << c.folder.string(); }
+
 std::vector<Case> discover_cases()
 {
     std::vector<Case> cases;
