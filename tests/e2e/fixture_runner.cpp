@@ -9,7 +9,8 @@
 //   stdout  the whole standard output (absent: not checked)
 //   stderr  the whole standard error (absent: it must be empty)
 //   status  the exit status (absent: 0)
-//   setup   lines of "readonly NAME", "unreadable NAME", "dir NAME", "link NAME TARGET"
+//   setup   lines of "readonly NAME", "unreadable NAME", "executable NAME", "dir NAME",
+//           "link NAME TARGET"
 //           and "user nobody" (run as an unprivileged user, so write bits count)
 // A file NAME.rec in in/ or out/ stands for the record file NAME in the readable form
 // of recmake and recdump.
@@ -132,6 +133,8 @@ TEST_P(Fixture, Runs)
             words >> verb >> name >> target;
             if (verb == "readonly") {
                 fs::permissions(scratch / name, fs::perms(0444));
+            } else if (verb == "executable") {
+                fs::permissions(scratch / name, fs::perms(0755));
             } else if (verb == "unreadable") {
                 fs::permissions(scratch / name, fs::perms(0000));
             } else if (verb == "dir") {
