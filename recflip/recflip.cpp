@@ -78,7 +78,8 @@ void records_to_text(State& state, std::string const& record_name, std::string c
         state.report.check(text.write_line(format(record).view()), "write", text_name);
     }
     state.report.check(records.close(), "close", record_name);
-    state.report.check(text.close(), "close", text_name);
+    // Closing writes out the last buffered lines.
+    state.report.check(text.close(), "write", text_name);
 }
 
 }

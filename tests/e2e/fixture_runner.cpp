@@ -85,7 +85,7 @@ std::map<std::string, std::string> expected_files(fs::path const& folder)
     for (auto const& entry : fs::recursive_directory_iterator(folder)) {
         if (!entry.is_regular_file())
             continue;
-        auto relative = fs::relative(entry.path(), folder);
+        auto relative = entry.path().lexically_relative(folder);
         files[(is_record_text(relative) ? relative.replace_extension("") : relative).string()] = entry.path().string();
     }
     return files;
@@ -178,7 +178,7 @@ TEST_P(Fixture, Runs)
             expect_file(scratch / name, fixture);
     }
     for (auto const& entry : fs::recursive_directory_iterator(scratch.path())) {
-        auto name = fs::relative(entry.path(), scratch.path()).string();
+        auto name = entry.path().lexically_relative(scratch.path()).string();
         if (entry.is_directory() && !entry.is_symlink())
             continue;
         bool known = in_files.contains(name) || out_files.contains(name) || extra_entries.contains(name);

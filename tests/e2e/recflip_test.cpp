@@ -1,0 +1,98 @@
+// recflip: which answers select which mode, and the round trips text -> records -> text.
+#include "tests/support/run_program.h"
+#include "tests/support/scratch.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+using namespace suite_test;
+
+namespace {
+
+RunResult recflip(ScratchDir const& scratch, std::string const& answer)
+{
+    RunOptions options;
+    options.program = tool_path("recflip");
+    options.directory = scratch.path();
+    options.standard_input = answer;
+    return run_program(options);
+}
+
+}
+
+TEST(RecflipAnswers, OnlyTheLow8BitsOfTheNumberSelectAMode)
+{
+    struct Row {
+        std::string answer;
+        std::string created; // the output the mode makes, or "" for none
+    };
+    Row const rows[] = {
+        { "1\r\n", "bbs.rnd" },
+        { "257\r\n", "bbs.rnd" },
+        { "-255\r\n", "bbs.rnd" },
+        { "$101\r\n", "bbs.rnd" },
+        { "\r\n  \r\n 2 trailing words\r\n", "idx.rnd" },
+        { "260", "bbsout.seq" },
+        { "3\x1a", "out.txt" },
+        { "0\r\n", "" },
+        { "5\r\n", "" },
+        { "-1\r\n", "" },
+        { "abc\r\n", "" },
+        { "1x\r\n", "" },
+        { "2147483648\r\n", "" },
+        { "", "" },
+        { "\x1a" "1\r\n", "" },
+    };
+    for (auto const& row : rows) {
+        SCOPED_TRACE(escaped(row.answer));
+        ScratchDir scratch;
+        for (auto name : { "bbs.seq", "idx.seq", "out.rnd", "bbsout.rnd" })
+            write_file(scratch / name, "");
+        RunResult result = recflip(scratch, row.answer);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.errors, "");
+        for (auto name : { "bbs.rnd", "idx.rnd", "out.txt", "bbsout.seq" })
+            EXPECT_EQ(fs::exists(scratch / name), row.created == name) << name;
+    }
+}
+
+TEST(RecflipRoundTrip, ListTextThroughRecordsComesBackUnchanged)
+{
+    std::string lines = "\"ABC     .ZIP\",\"Sample archive, with a comma\"\r\n"
+                        "\"PKZ110  .EXE\",\"\x81\xe1 CP437 bytes and \"inner\" quotes\"\r\n"
+                        "\"categoryxxxx\",\"\"util\"\"\r\n"
+                        "\"X       .Y  \",\"\"\r\n";
+    lines += "\"LONG    .TXT\",\"" + std::string(238, 'd') + "\"\r\n";
+    ScratchDir scratch;
+    write_file(scratch / "bbs.seq", lines);
+    ASSERT_EQ(recflip(scratch, "1\r\n").status, 0);
+    fs::copy_file(scratch / "bbs.rnd", scratch / "bbsout.rnd");
+    ASSERT_EQ(recflip(scratch, "4\r\n").status, 0);
+    EXPECT_EQ(first_difference(lines, read_file(scratch / "bbsout.seq")), "");
+}
+
+TEST(RecflipRoundTrip, IndexTextThroughRecordsComesBackUnchanged)
+{
+    std::string lines = "\"README  .TXT\",512,\"03-17-87\",\"DISK01\",\"\",\"\"\r\n"
+                        "\"NEG\",-7,\"\",\"SW7\",\"util\",\"desc, with, commas\"\r\n"
+                        "\"BIG     .ARC\",2147483647,\"12-25-89\",\"SHAREDISK04\",\"games\",\"\x82t\xe9\"\r\n";
+    ScratchDir scratch;
+    write_file(scratch / "idx.seq", lines);
+    ASSERT_EQ(recflip(scratch, "2\r\n").status, 0);
+    fs::copy_file(scratch / "idx.rnd", scratch / "out.rnd");
+    ASSERT_EQ(recflip(scratch, "3\r\n").status, 0);
+    EXPECT_EQ(first_difference(lines, read_file(scratch / "out.txt")), "");
+}
+
+TEST(RecflipRoundTrip, TwoRunsOnTheSameInputGiveIdenticalRecordFiles)
+{
+    ScratchDir scratch;
+    write_file(scratch / "idx.seq", "\"LONGER NAME\",1,\"date\",\"vol\",\"cat\",\"a long description\"\r\n\"A\",2,,,,\r\n");
+    ASSERT_EQ(recflip(scratch, "2\r\n").status, 0);
+    std::string first = read_file(scratch / "idx.rnd");
+    ASSERT_EQ(recflip(scratch, "2\r\n").status, 0);
+    EXPECT_EQ(first, read_file(scratch / "idx.rnd"));
+    // The second record's unused bytes are zero, not left over from the first.
+    EXPECT_EQ(first.substr(315 + 1 + 3, 12), std::string(12, '\0'));
+}
