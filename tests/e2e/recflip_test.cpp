@@ -96,3 +96,18 @@ TEST(RecflipRoundTrip, TwoRunsOnTheSameInputGiveIdenticalRecordFiles)
     // The second record's unused bytes are zero, not left over from the first.
     EXPECT_EQ(first.substr(315 + 1 + 3, 12), std::string(12, '\0'));
 }
+
+TEST(RecflipBreak, CtrlCAtTheMenuEndsWith255AndTouchesNothing)
+{
+    ScratchDir scratch;
+    write_file(scratch / "bbs.seq", "\"A\",\"b\"\r\n");
+    RunOptions options;
+    options.program = tool_path("recflip");
+    options.directory = scratch.path();
+    options.hold_input_open = true;
+    options.interrupt_when_output_holds = "(bbsout.rnd>>bbsout.seq)\r\n";
+    RunResult result = run_program(options);
+    EXPECT_EQ(result.status, 255);
+    EXPECT_EQ(result.errors, "");
+    EXPECT_FALSE(fs::exists(scratch / "bbs.rnd"));
+}
