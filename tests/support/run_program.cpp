@@ -20,17 +20,33 @@ namespace {
         descriptor = -1;
     }
 
-    // The program copied to a folder every user can reach, for runs as nobody.
-    std::filesystem::path reachable_copy(std::filesystem::path const& program)
-    {
-        auto folder = std::filesystem::temp_directory_path() / "suite-test-bin";
-        std::filesystem::create_directories(folder);
-        std::filesystem::permissions(folder, std::filesystem::perms(0755));
-        auto copy = folder / program.filename();
-        std::filesystem::copy_file(program, copy, std::filesystem::copy_options::overwrite_existing);
-        std::filesystem::permissions(copy, std::filesystem::perms(0755));
-        return copy;
-    }
+    // The program copied to a fresh folder every user can reach, for runs as nobody
+    // (the build tree may lie below a folder only root can enter). Each run has its own
+    // copy: overwriting a program that another test is running fails.
+    class ReachableCopy {
+    public:
+        explicit ReachableCopy(std::filesystem::path const& program)
+        {
+            std::string pattern = (std::filesystem::temp_directory_path() / "suite-bin-XXXXXX").string();
+            if (!::mkdtemp(pattern.data()))
+                throw std::runtime_error("cannot make a folder for the program copy");
+            m_folder = pattern;
+            std::filesystem::permissions(m_folder, std::filesystem::perms(0755));
+            m_copy = m_folder / program.filename();
+            std::filesystem::copy_file(program, m_copy);
+            std::filesystem::permissions(m_copy, std::filesystem::perms(0755));
+        }
+        ~ReachableCopy()
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(m_folder, ignored);
+        }
+        std::filesystem::path const& path() const { return m_copy; }
+
+    private:
+        std::filesystem::path m_folder;
+        std::filesystem::path m_copy;
+    };
 }
 
 std::filesystem::path tool_path(std::string const& name) { return std::filesystem::path(SUITE_BIN_DIR) / name; }
@@ -46,9 +62,10 @@ std::optional<std::filesystem::path> corpus_directory()
 RunResult run_program(RunOptions const& options)
 {
     std::vector<std::string> words;
+    std::optional<ReachableCopy> copy;
     if (options.as_unprivileged_user) {
-        words = { "/usr/bin/setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "--",
-            reachable_copy(options.program).string() };
+        copy.emplace(options.program);
+        words = { "/usr/bin/setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "--", copy->path().string() };
     } else {
         words = { options.program.string() };
     }
