@@ -10,3 +10,6 @@ echo "== the same tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 SUITE_BUILD_DIR="$SUITE_ROOT/build-sanitize" suite_build -DSUITE_SANITIZE=ON
 (cd "$SUITE_ROOT/build-sanitize" && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j"$(nproc)")
+
+echo "== a short run of every fuzz target"
+bash "$SUITE_ROOT/scripts/fuzz.sh" "${SUITE_FUZZ_SECONDS:-10}"

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs each for the given number of seconds
+# (default 60), seeded with the input files of the test fixtures. A crash, a leak or a
+# sanitizer report fails the run; the input that caused it is left in build-fuzz/crashes/.
+#   bash scripts/fuzz.sh [SECONDS] [TARGET...]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-60}
+shift || true
+build="$root/build-fuzz"
+
+missing=()
+command -v clang++ >/dev/null || missing+=(clang)
+[ -n "$(find /usr/lib/llvm-*/lib/clang -name 'libclang_rt.fuzzer-x86_64.a' 2>/dev/null | head -n 1)" ] || missing+=(libclang-rt-dev)
+if [ ${#missing[@]} -gt 0 ]; then
+  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
+fi
+
+cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DSUITE_FUZZ=ON -DSUITE_TESTS=OFF \
+  -DSUITE_WERROR=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j"$(nproc)" >/dev/null
+
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+  mapfile -t targets < <(find "$build/fuzz" -maxdepth 1 -type f -perm -u+x -name '*_fuzz' -printf '%f\n' | sort)
+fi
+
+# One seed corpus for all: every input file and console input of the fixtures.
+seeds="$build/seeds"
+rm -rf "$seeds" && mkdir -p "$seeds" "$build/crashes"
+n=0
+while IFS= read -r -d '' file; do
+  cp "$file" "$seeds/seed-$((n++))"
+done < <(find "$root/tests/e2e" -type f \( -path '*/in/*' -o -name stdin \) -size -64k -print0)
+
+status=0
+for target in "${targets[@]}"; do
+  corpus="$build/corpus/$target"
+  mkdir -p "$corpus"
+  echo "== $target for ${seconds}s"
+  if ! "$build/fuzz/$target" "$corpus" "$seeds" -max_total_time="$seconds" -max_len=4096 \
+      -artifact_prefix="$build/crashes/$target-" -print_final_stats=1 >"$build/$target.log" 2>&1; then
+    echo "FAILED: $target (see $build/$target.log)"
+    tail -n 30 "$build/$target.log"
+    status=1
+  else
+    grep -E '^stat::number_of_executed_units|^Done' "$build/$target.log" | tr '\n' ' '
+    echo
+  fi
+done
+exit $status
