@@ -1,0 +1,22 @@
+#pragma once
+// The one loop of the line filters: copy a text file line by line, each line rewritten
+// by the filter's own rule, from the file named first on the command line to the one
+// named second (standard output when there is no second name).
+#include "common/fixed_string.h"
+
+#include <string_view>
+
+namespace common {
+
+struct LineFilter {
+    std::string_view tool;       // the program's name, for its failure reports
+    std::string_view usage_line; // shown when the command line holds no word at all
+    Line (*rewrite)(std::string_view line);
+};
+
+// Runs the filter over the command line and gives the exit status: 0 after the usage
+// line and at the normal end. A failure is reported on standard error and ends the
+// program with 1; nothing further is written.
+int run_line_filter(LineFilter const& filter, int argc, char** argv);
+
+}

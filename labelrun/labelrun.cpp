@@ -1,0 +1,93 @@
+// labelrun: walks a box of diskettes. It asks once for a volume label prefix and a
+// starting number, then for each diskette in turn waits for Enter and runs the user's
+// command a with the volume name: the prefix followed by the running number.
+#include "common/error_code.h"
+#include "common/report.h"
+#include "common/text_ops.h"
+#include "common/text_stream.h"
+#include "platform/child_process.h"
+#include "platform/keyboard_break.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view prefix_prompt = "enter volume label prefix: ";
+constexpr std::string_view number_prompt = "enter starting volume number: ";
+constexpr std::string_view continue_line = "hit ENTER to continue; enter Ctrl-C to quit";
+constexpr std::string_view console_name = "standard input";
+
+// Only the low 16 bits of the answer count, taken as a signed value: 32768 is -32768.
+std::int16_t low_16_bits(std::int32_t value)
+{
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(value)));
+}
+
+// 32767 is followed by -32768.
+std::int16_t next_volume_number(std::int16_t X)
+{
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint16_t>(X) + 1u));
+}
+
+// Input that has run out ends the run, as a user who stops answering would; a console
+// that fails to read is a failure.
+bool console_ended(common::TextInput& console, common::Reporter const& report, bool ctrl_z_ends)
+{
+    int next = console.peek();
+    report.check(console.read_status(), "read", console_name);
+    return next < 0 || (ctrl_z_ends && next == common::ctrl_z);
+}
+
+common::Line diskette_prompt(std::int16_t X)
+{
+    common::Line prompt = common::join("Insert diskette # ", common::number_to_text(X).view());
+    return common::join(prompt.view(), " and hit enter");
+}
+
+}
+
+int main()
+{
+    platform::end_on_keyboard_break(); // at a prompt: status 255, nothing printed
+    common::Reporter report { "labelrun" };
+    common::TextInput console;
+    report.check(console.open(""), "open", console_name);
+    common::Line PR;
+    common::Line Z;
+
+    common::write_console_text(prefix_prompt);
+    if (console_ended(console, report, false))
+        return 0;
+    report.check(console.read_line(PR), "read", console_name);
+
+    common::write_console_text(number_prompt);
+    common::TextInput::Number answer = console.read_number();
+    if (answer.input_ended) {
+        report.check(answer.status, "read", console_name);
+        return 0;
+    }
+    if (answer.status.code == common::error::invalid_numeric_format && answer.status.os_error == 0)
+        report.fail("the starting volume number is not a number");
+    report.check(answer.status, "read", console_name);
+    report.check(console.skip_to_line_end(), "read", console_name);
+    std::int16_t X = low_16_bits(answer.value);
+
+    common::write_console_line(continue_line);
+    common::write_console_line("");
+    for (;;) {
+        common::write_console_text(diskette_prompt(X).view());
+        if (console_ended(console, report, true))
+            return 0;
+        // Whatever is typed before the Enter is dropped with it; a last line without a
+        // line end still counts as an Enter.
+        report.check(console.skip_to_line_end(), "read", console_name);
+        Z.assign(common::number_to_text(X).view());
+        common::Line command = common::join(common::join("/C a ", PR.view()).view(), Z.view());
+        // The command's own failures and its exit status are the user's business; a
+        // command that cannot be started at all would leave the diskette unlabelled.
+        if (platform::OsError error = platform::run_command_interpreter(command.view()))
+            report.fail("start", "/bin/sh", platform::error_text(error));
+        X = next_volume_number(X);
+    }
+}

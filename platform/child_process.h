@@ -1,0 +1,46 @@
+#pragma once
+// The command interpreter, on this host: the standard shell /bin/sh, started as a child
+// process that the caller waits for.
+#include "platform/file_handle.h"
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// One child process. The object owns it: its destructor waits for a child that is still
+// running, so no child outlives the code that started it.
+class ChildProcess {
+public:
+    ChildProcess() = default;
+    ~ChildProcess();
+    ChildProcess(ChildProcess&& other) noexcept;
+    ChildProcess& operator=(ChildProcess&& other) noexcept;
+    ChildProcess(ChildProcess const&) = delete;
+    ChildProcess& operator=(ChildProcess const&) = delete;
+
+    // Starts /bin/sh -c command with this program's environment and standard streams.
+    // The child takes the keyboard break by default, whatever this program does with it.
+    [[nodiscard]] OsError start_shell(std::string const& command);
+    // Waits until the child ends; its exit status is not kept.
+    [[nodiscard]] OsError wait();
+    bool is_running() const { return m_process_id > 0; }
+
+private:
+    int m_process_id { -1 };
+};
+
+// The text given to the shell for a command. The old command interpreter looked in the
+// current directory before anywhere else, so a first word without a "/" that names an
+// executable file here is given as "./word". A first word the shell would read as
+// anything but a plain command name (quoting, an expansion, an assignment, a reserved
+// word, a redirection right after it) is left alone.
+std::string shell_command_text(std::string_view command);
+
+// Runs the old command interpreter's tail "/C command": the command after "/C " goes to
+// the shell, and the call returns when it has ended. While it runs, the keyboard break
+// is the child's alone: this program ignores it, and its own handling comes back
+// afterwards. A tail without "/C " starts nothing and gives EINVAL.
+[[nodiscard]] OsError run_command_interpreter(std::string_view command_tail);
+
+}
