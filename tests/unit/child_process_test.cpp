@@ -1,0 +1,131 @@
+// The shell child process: which first word is taken from the current folder, and how
+// the keyboard break, the environment and the wait behave around a command.
+#include "platform/child_process.h"
+
+#include "tests/support/scratch.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using suite_test::ScratchDir;
+
+namespace {
+
+// Set by the handler below; a signal handler has nowhere else to leave a mark.
+volatile std::sig_atomic_t breaks_seen = 0;
+extern "C" void break_noted(int) { breaks_seen = breaks_seen + 1; }
+
+// Runs each test in a scratch folder of its own, then goes back.
+class ChildProcessInFolder : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_previous = fs::current_path();
+        fs::current_path(m_scratch.path());
+    }
+    void TearDown() override { fs::current_path(m_previous); }
+
+    void make_file(std::string const& name, fs::perms mode)
+    {
+        suite_test::write_file(m_scratch / name, "#!/bin/sh\n");
+        fs::permissions(m_scratch / name, mode);
+    }
+
+    ScratchDir m_scratch;
+    fs::path m_previous;
+};
+
+}
+
+TEST_F(ChildProcessInFolder, AnExecutableFileHereIsTakenBeforeThePath)
+{
+    make_file("a", fs::perms(0755));
+    make_file("x.sh", fs::perms(0700));
+    make_file("plain", fs::perms(0644));
+    make_file("if", fs::perms(0755));
+    make_file("2", fs::perms(0755));
+    fs::create_directory(m_scratch / "dir");
+    struct Row {
+        std::string_view command;
+        std::string_view shell_text;
+    };
+    constexpr Row rows[] = {
+        { "a SW7", "./a SW7" },
+        { "a", "./a" },
+        { "  a SW7", "  ./a SW7" },
+        { "a\tSW7", "./a\tSW7" },
+        { "a;echo", "./a;echo" },
+        { "x.sh", "./x.sh" },
+        { "plain x", "plain x" },      // not executable
+        { "dir x", "dir x" },          // a folder
+        { "missing x", "missing x" },  // not here
+        { "./a x", "./a x" },          // has a path already
+        { "if true; then a; fi", "if true; then a; fi" }, // a reserved word
+        { "2>err a", "2>err a" },      // a redirection
+        { "'a' x", "'a' x" },          // quoting
+        { "a=1 b", "a=1 b" },          // an assignment
+        { "a$x", "a$x" },              // an expansion joins the word
+        { "", "" },
+        { "   ", "   " },
+    };
+    for (auto const& row : rows) {
+        SCOPED_TRACE(suite_test::escaped(row.command));
+        EXPECT_EQ(platform::shell_command_text(row.command), row.shell_text);
+    }
+}
+
+TEST_F(ChildProcessInFolder, TheCallerWaitsForTheCommandAndNeverSeesItsStatus)
+{
+    EXPECT_EQ(platform::run_command_interpreter("/C sleep 0.2; echo done > finished; exit 3"), 0);
+    EXPECT_EQ(suite_test::read_file(m_scratch / "finished"), "done\n");
+    EXPECT_EQ(platform::run_command_interpreter("/c echo lower > case"), 0);
+    EXPECT_TRUE(fs::exists(m_scratch / "case"));
+    // Without "/C " the old interpreter would have waited for commands of its own.
+    EXPECT_EQ(platform::run_command_interpreter("echo no > switch"), EINVAL);
+    EXPECT_FALSE(fs::exists(m_scratch / "switch"));
+}
+
+TEST_F(ChildProcessInFolder, TheCommandGetsTheCallersEnvironment)
+{
+    ::setenv("CHILD_PROCESS_PROBE", "value with blanks", 1);
+    EXPECT_EQ(platform::run_command_interpreter("/C printf '%s' \"$CHILD_PROCESS_PROBE\" > probe"), 0);
+    ::unsetenv("CHILD_PROCESS_PROBE");
+    EXPECT_EQ(suite_test::read_file(m_scratch / "probe"), "value with blanks");
+}
+
+TEST_F(ChildProcessInFolder, TheBreakGoesToTheCommandAloneAndTheCallersHandlingComesBack)
+{
+    struct sigaction noting { };
+    noting.sa_handler = break_noted;
+    sigemptyset(&noting.sa_mask);
+    struct sigaction before { };
+    ASSERT_EQ(sigaction(SIGINT, &noting, &before), 0);
+
+    // The command breaks its caller, then itself: the caller goes on, the command ends.
+    std::string tail = "/C kill -INT " + std::to_string(::getpid()) + "; kill -INT $$; echo survived > after";
+    breaks_seen = 0;
+    EXPECT_EQ(platform::run_command_interpreter(tail), 0);
+    EXPECT_FALSE(fs::exists(m_scratch / "after"));
+    EXPECT_EQ(breaks_seen, 0);
+
+    struct sigaction now { };
+    ASSERT_EQ(sigaction(SIGINT, &before, &now), 0);
+    EXPECT_EQ(now.sa_handler, break_noted);
+}
+
+TEST(ChildProcess, TheDestructorWaitsForARunningChild)
+{
+    ScratchDir scratch;
+    fs::path marker = scratch / "marker";
+    {
+        platform::ChildProcess child;
+        ASSERT_EQ(child.start_shell("sleep 0.2; echo ended > '" + marker.string() + "'"), 0);
+        EXPECT_TRUE(child.is_running());
+    }
+    EXPECT_EQ(suite_test::read_file(marker), "ended\n");
+}
