@@ -1,0 +1,60 @@
+#pragma once
+// The console screen: cleared, written line by line from the top, with text placed at a
+// fixed column and row, and answers read as typed lines.
+//
+// When standard output is a terminal, the screen is driven with the terminal's own
+// control sequences and answers are typed in its line mode (echo, backspace). Anywhere
+// else (a script, a pipe, a file) no control sequence is written: the lines come out in
+// the same order, each ending in CR LF, and of the texts placed at a fixed spot only the
+// last one is written, as a line of its own, when the screen is finished.
+#include "platform/file_handle.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+class ConsoleScreen {
+public:
+    // Decides once, from standard output, whether this is a terminal.
+    ConsoleScreen();
+
+    bool is_terminal() const { return m_terminal; }
+
+    // The cursor goes to column 1, row 1 of an empty screen.
+    [[nodiscard]] OsError clear();
+    // The text, then CR LF; the next line goes on the row below.
+    [[nodiscard]] OsError write_line(std::string_view text);
+    // Writes the text at a column and row counted from 1, without a line end, over what
+    // is there. Off a terminal the text is only kept until finish() or the next one.
+    [[nodiscard]] OsError write_at(int column, int row, std::string_view text);
+    // Ends the use of the screen, once: off a terminal the last placed text is written
+    // as a line; on a terminal the cursor goes to the start of the row below everything
+    // written, so that what comes next overwrites nothing.
+    [[nodiscard]] OsError finish();
+
+    // Reads one answer line from standard input into line (its first 255 bytes, without
+    // the line end). CR LF, CR and LF end a line; a last line without a line end counts.
+    // ended is set instead when no byte is left, or a Ctrl-Z is next, as the line starts.
+    [[nodiscard]] OsError read_line(std::string& line, bool& ended);
+
+private:
+    [[nodiscard]] OsError next_byte(int& byte);
+
+    bool m_terminal;
+    bool m_input_is_terminal;
+    // Terminal: the row the next line goes on, and the lowest row a placed text used.
+    int m_next_row { 1 };
+    int m_lowest_placed_row { 0 };
+    // Off a terminal: the last placed text, not yet written.
+    std::optional<std::string> m_placed_text;
+    bool m_finished { false };
+    // The last line ended in CR: an LF right after it belongs to the same line end.
+    bool m_line_feed_may_follow { false };
+    bool m_input_ended { false };
+    FileHandle m_input;
+};
+
+}

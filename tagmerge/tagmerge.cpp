@@ -1,0 +1,286 @@
+// tagmerge: copies the descriptions and the category of a BBS list record file, sorted by
+// name, into the index records that have no description, and writes every index record
+// to a new index record file in the same order. Built twice: tagmerge matches whole
+// names, tagmerg8 only their first 8 bytes.
+#include "common/record_file.h"
+#include "common/records.h"
+#include "common/report.h"
+#include "platform/console.h"
+#include "platform/file_handle.h"
+#include "platform/keyboard_break.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// What tells the two builds apart.
+struct Build {
+    // How many bytes of FILENAME the search compares.
+    std::size_t name_match_length;
+    // The old counts and search bounds were 16-bit: tagmerge stops with 201 where one
+    // would leave that range; tagmerg8 shows its counters wrapped and searches any list.
+    bool stops_at_16_bit_limits;
+    // tagmerge reads record 0 of the list for every index record, even of a list with no
+    // whole record (and fails there); tagmerg8 then reads nothing and finds nothing.
+    bool reads_record_0_of_an_empty_list;
+};
+
+#ifdef NAME_MATCH_LENGTH
+constexpr Build build { NAME_MATCH_LENGTH, false, false };
+#else
+constexpr Build build { decltype(common::INDXREC::FILENAME)::capacity, true, true };
+#endif
+
+constexpr std::int32_t largest_16_bit = 32767;
+
+constexpr std::array<std::string_view, 3> usage_lines = {
+    "command syntax: TAGMERGE <your_filelist> <bbs_filelist> <output_file>",
+    "replace directory headers in pcbfiles.lst with \"categoryxxxx\" and",
+    "<category[9]> for filename and description respectively",
+};
+constexpr std::string_view banner_line = "TAGMERGE version 1.0: description merger";
+constexpr std::string_view mode_prompt = "Process C)ategories, D)escriptions, or B)oth ? ";
+constexpr int counter_column = 1;
+constexpr int counter_row = 6;
+
+// Every place that can fail, as the runtime-error line shows it (SSSS:OOOO). The table is
+// in tagmerge.1: a user who reports a location must be told what failed there.
+namespace site {
+    // 0001: the screen.
+    constexpr common::Site clear_screen { 0x0001, 0x0001 };
+    constexpr std::array<common::Site, 3> usage_line { { { 0x0001, 0x0002 }, { 0x0001, 0x0003 }, { 0x0001, 0x0004 } } };
+    constexpr common::Site banner { 0x0001, 0x0005 };
+    constexpr common::Site mode_prompt { 0x0001, 0x0006 };
+    constexpr common::Site mode_answer { 0x0001, 0x0007 };
+    constexpr common::Site processing_line { 0x0001, 0x0008 };
+    constexpr common::Site current_record_line { 0x0001, 0x0009 };
+    constexpr common::Site counter { 0x0001, 0x000A };
+    constexpr common::Site screen_end { 0x0001, 0x000B };
+    // 0002: opening the files and counting the index.
+    constexpr common::Site open_index { 0x0002, 0x0001 };
+    constexpr common::Site open_list { 0x0002, 0x0002 };
+    constexpr common::Site output_is_an_input { 0x0002, 0x0003 };
+    constexpr common::Site create_output { 0x0002, 0x0004 };
+    constexpr common::Site count_index { 0x0002, 0x0005 };
+    constexpr common::Site index_too_long { 0x0002, 0x0006 };
+    // 0003: the record loop.
+    constexpr common::Site index_at_end { 0x0003, 0x0001 };
+    constexpr common::Site counter_too_large { 0x0003, 0x0002 };
+    constexpr common::Site read_index { 0x0003, 0x0003 };
+    constexpr common::Site seek_list_record_0 { 0x0003, 0x0004 };
+    constexpr common::Site read_list_record_0 { 0x0003, 0x0005 };
+    constexpr common::Site write_output { 0x0003, 0x0006 };
+    constexpr common::Site count_list_for_record_0 { 0x0003, 0x0007 };
+    // 0004: the search.
+    constexpr common::Site count_list { 0x0004, 0x0001 };
+    constexpr common::Site upper_bound_too_large { 0x0004, 0x0002 };
+    constexpr common::Site seek_probe { 0x0004, 0x0003 };
+    constexpr common::Site read_probe { 0x0004, 0x0004 };
+    constexpr common::Site lower_bound_too_large { 0x0004, 0x0005 };
+    // 0005: closing.
+    constexpr common::Site close_output { 0x0005, 0x0001 };
+    constexpr common::Site close_list { 0x0005, 0x0002 };
+    constexpr common::Site close_index { 0x0005, 0x0003 };
+}
+
+// Everything one run works with.
+struct State {
+    platform::ConsoleScreen screen;
+    common::RecordFile<common::INDXREC> IDX;
+    common::RecordFile<common::BBSREC> BBS;
+    common::RecordFile<common::INDXREC> OUT;
+    common::INDXREC IDXR;
+    common::BBSREC BBSR;
+    char P { 0 };
+    common::FixedString<11> CATR;
+    std::int16_t IS { 0 };
+    std::int16_t IC { 0 };
+    // Record 0 of the list, as read last, is the category record: the search leaves it
+    // out, since its lower-case name sorts after the upper-case names that follow it.
+    bool list_starts_with_category { false };
+};
+
+// The one way out on a failure: the last counter value first, then the runtime-error line.
+[[noreturn]] void fail(State& state, common::ErrorCode code, common::Site where)
+{
+    (void)state.screen.finish();
+    common::end_with_runtime_error(code, where);
+}
+
+void check(State& state, common::Status status, common::Site where)
+{
+    if (status.failed())
+        fail(state, status.code, where);
+}
+
+void check_screen(State& state, platform::OsError os_error, common::Site where)
+{
+    if (os_error != 0)
+        fail(state, common::from_os(os_error, common::Operation::write).code, where);
+}
+
+// The mode letter, asked until the first character of a line is C, D or B in either
+// case; nothing when the input ends first.
+std::optional<char> ask_mode(State& state)
+{
+    for (;;) {
+        check_screen(state, state.screen.write_line(mode_prompt), site::mode_prompt);
+        std::string answer;
+        bool ended = false;
+        if (auto os_error = state.screen.read_line(answer, ended))
+            check(state, common::from_os(os_error, common::Operation::read), site::mode_answer);
+        if (ended)
+            return std::nullopt;
+        // An empty line answers with its line end, which is no mode.
+        char letter = answer.empty() ? '\r' : answer.front();
+        if (letter >= 'a' && letter <= 'z')
+            letter = static_cast<char>(letter - 'a' + 'A');
+        if (letter == 'C' || letter == 'D' || letter == 'B')
+            return letter;
+    }
+}
+
+void open_files(State& state, std::string const& index_name, std::string const& list_name,
+    std::string const& output_name)
+{
+    check(state, state.IDX.open(index_name), site::open_index);
+    check(state, state.BBS.open(list_name), site::open_list);
+    // Creating the output over an input would empty that input before it is read.
+    if (platform::same_file(output_name, index_name) || platform::same_file(output_name, list_name))
+        fail(state, common::error::access_denied, site::output_is_an_input);
+    check(state, state.OUT.create(output_name), site::create_output);
+}
+
+std::string_view name_part(common::FixedString<15> const& name) { return name.view().substr(0, build.name_match_length); }
+
+bool is_empty_category(common::FixedString<11> const& CAT) { return CAT.empty() || CAT.view() == common::empty_quoted_field; }
+
+// Record 0 is read again for every index record; it carries the category when it is
+// the category record.
+void read_list_record_0(State& state)
+{
+    state.list_starts_with_category = false;
+    if (!build.reads_record_0_of_an_empty_list) {
+        std::int32_t records = 0;
+        check(state, state.BBS.count(records), site::count_list_for_record_0);
+        if (records == 0)
+            return;
+    }
+    check(state, state.BBS.seek(0), site::seek_list_record_0);
+    check(state, state.BBS.read(state.BBSR), site::read_list_record_0);
+    if (state.BBSR.FILENAME.view() != common::category_record_name)
+        return;
+    state.list_starts_with_category = true;
+    if (state.P != 'D')
+        state.CATR.assign(state.BBSR.DESC.view());
+}
+
+// One probe of the search: the list record MID, read into BBSR. Each probe is one seek
+// and one read of a single record; the list is never held in memory.
+std::string_view probe(State& state, std::int32_t MID)
+{
+    check(state, state.BBS.seek(MID), site::seek_probe);
+    check(state, state.BBS.read(state.BBSR), site::read_probe);
+    return name_part(state.BBSR.FILENAME);
+}
+
+// Halves the list for the name of IDXR. When it returns true, BBSR holds the first
+// record of an equal name that the halving met.
+bool search(State& state)
+{
+    std::int32_t records = 0;
+    check(state, state.BBS.count(records), site::count_list);
+    std::int32_t FIRST = state.list_starts_with_category ? 1 : 0;
+    std::int32_t LAST = records - 1;
+    if (build.stops_at_16_bit_limits && LAST > largest_16_bit)
+        fail(state, common::error::range, site::upper_bound_too_large);
+    std::string_view VALU = name_part(state.IDXR.FILENAME);
+    while (FIRST <= LAST) {
+        std::int32_t MID = FIRST + (LAST - FIRST) / 2; // (FIRST + LAST) / 2 without overflow
+        std::string_view POINT = probe(state, MID);
+        if (VALU < POINT) {
+            LAST = MID - 1;
+        } else if (VALU > POINT) {
+            FIRST = MID + 1;
+            if (build.stops_at_16_bit_limits && FIRST > largest_16_bit)
+                fail(state, common::error::range, site::lower_bound_too_large);
+        } else {
+            return true;
+        }
+    }
+    return false;
+}
+
+void merge_record(State& state)
+{
+    if (state.IDXR.DESC.view() != common::empty_quoted_field)
+        return;
+    if (!search(state))
+        return;
+    if (state.P != 'C')
+        state.IDXR.DESC.assign(state.BBSR.DESC.view());
+    if (state.P != 'D' && is_empty_category(state.IDXR.CAT))
+        state.IDXR.CAT.assign(state.CATR.view());
+}
+
+void next_counter(State& state)
+{
+    if (build.stops_at_16_bit_limits && state.IC == largest_16_bit)
+        fail(state, common::error::range, site::counter_too_large);
+    state.IC = static_cast<std::int16_t>(state.IC + 1); // tagmerg8: wraps to -32768
+    check_screen(state, state.screen.write_at(counter_column, counter_row, std::to_string(state.IC)), site::counter);
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    platform::end_on_keyboard_break(); // Ctrl-C: status 255, no message.
+    State state;
+    check_screen(state, state.screen.clear(), site::clear_screen);
+    if (argc != 4) {
+        for (std::size_t i = 0; i < usage_lines.size(); ++i)
+            check_screen(state, state.screen.write_line(usage_lines[i]), site::usage_line[i]);
+        return 0;
+    }
+    check_screen(state, state.screen.write_line(banner_line), site::banner);
+    auto mode = ask_mode(state);
+    if (!mode)
+        return 1; // the input ended before a mode was chosen: no file is touched
+    state.P = *mode;
+    state.CATR.assign("");
+
+    open_files(state, argv[1], argv[2], argv[3]);
+    std::int32_t records = 0;
+    check(state, state.IDX.count(records), site::count_index);
+    if (build.stops_at_16_bit_limits && records > largest_16_bit)
+        fail(state, common::error::range, site::index_too_long);
+    state.IS = static_cast<std::int16_t>(records); // tagmerg8: the low 16 bits, signed
+    state.IC = 0;
+    check_screen(state, state.screen.write_line("Processing " + std::to_string(state.IS) + " records"),
+        site::processing_line);
+    check_screen(state, state.screen.write_line("Current record:"), site::current_record_line);
+
+    for (;;) {
+        bool at_end = true;
+        check(state, state.IDX.at_end(at_end), site::index_at_end);
+        if (at_end)
+            break;
+        next_counter(state);
+        check(state, state.IDX.read(state.IDXR), site::read_index);
+        read_list_record_0(state);
+        merge_record(state);
+        check(state, state.OUT.write(state.IDXR), site::write_output);
+    }
+    check_screen(state, state.screen.finish(), site::screen_end);
+
+    check(state, state.OUT.close(), site::close_output);
+    check(state, state.BBS.close(), site::close_list);
+    check(state, state.IDX.close(), site::close_index);
+    return 0;
+}
