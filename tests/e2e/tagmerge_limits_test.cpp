@@ -1,0 +1,223 @@
+// tagmerge and tagmerg8 on generated record files at the old 16-bit limits: a 20000-record
+// list searched in its upper half, an index of 32768 records, 32767 whole records and a
+// partial one, and lists of 32768 and 32769 records.
+#include "common/records.h"
+#include "tests/support/run_program.h"
+#include "tests/support/scratch.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace suite_test;
+
+namespace {
+
+constexpr std::string_view banner = "TAGMERGE version 1.0: description merger\r\n";
+constexpr std::string_view prompt = "Process C)ategories, D)escriptions, or B)oth ? \r\n";
+
+// The quoted, padded name of list text: "000042  .ZIP".
+std::string name_of(int number)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "\"%06d  .ZIP\"", number);
+    return name;
+}
+
+std::string description_of(int number) { return "\"about " + std::to_string(number) + "\""; }
+
+common::INDXREC index_record(std::string const& name, std::string const& description)
+{
+    common::INDXREC record;
+    record.FILENAME.assign(name);
+    record.BYTES = 1024;
+    record.DATE.assign("\"03-17-87\"");
+    record.VOL.assign("\"SW1\"");
+    record.CAT.assign(common::empty_quoted_field);
+    record.DESC.assign(description);
+    return record;
+}
+
+template<typename Record>
+void append(std::string& file, Record const& record)
+{
+    unsigned char image[Record::size];
+    record.encode(image);
+    file.append(reinterpret_cast<char const*>(image), Record::size);
+}
+
+// A list of the given names (numbers in ascending order), each described by its number.
+std::string list_file(std::vector<int> const& numbers)
+{
+    std::string file;
+    for (int number : numbers) {
+        common::BBSREC record;
+        record.FILENAME.assign(name_of(number));
+        record.DESC.assign(description_of(number));
+        append(file, record);
+    }
+    return file;
+}
+
+std::vector<int> numbers_from(int first, int count, int step = 1)
+{
+    std::vector<int> numbers;
+    for (int i = 0; i < count; ++i)
+        numbers.push_back(first + i * step);
+    return numbers;
+}
+
+std::string screen(std::string const& processed, std::string const& counter)
+{
+    return std::string(banner) + std::string(prompt) + "Processing " + processed + " records\r\nCurrent record:\r\n"
+        + counter + "\r\n";
+}
+
+RunResult merge(std::string const& tool, ScratchDir const& scratch, std::string const& answer = "D\r\n")
+{
+    RunOptions options;
+    options.program = tool_path(tool);
+    options.arguments = { "idx.rnd", "bbs.rnd", "out.rnd" };
+    options.directory = scratch.path();
+    options.standard_input = answer;
+    return run_program(options);
+}
+
+}
+
+TEST(TagmergeLargeList, NamesInTheUpperHalfOfA20000RecordListAreFound)
+{
+    // Even numbers are in the list; the index asks for the upper half of them (where the
+    // sum of the two bounds passes 32767) and for odd numbers between them.
+    std::vector<int> listed = numbers_from(0, 20000, 2);
+    std::string index, expected;
+    for (int i = 10000; i < 20000; ++i) {
+        int number = listed[static_cast<std::size_t>(i)];
+        append(index, index_record(name_of(number), "\"\""));
+        append(expected, index_record(name_of(number), description_of(number)));
+        if (i % 100 == 0) {
+            append(index, index_record(name_of(number + 1), "\"\""));
+            append(expected, index_record(name_of(number + 1), "\"\""));
+        }
+    }
+    for (auto tool : { "tagmerge", "tagmerg8" }) {
+        SCOPED_TRACE(tool);
+        ScratchDir scratch;
+        write_file(scratch / "idx.rnd", index);
+        write_file(scratch / "bbs.rnd", list_file(listed));
+        RunResult result = merge(tool, scratch);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.output, screen("10100", "10100"));
+        EXPECT_EQ(result.errors, "");
+        EXPECT_TRUE(read_file(scratch / "out.rnd") == expected) << "the merged index differs";
+    }
+}
+
+TEST(TagmergeLargeIndex, IndexOf32768Records)
+{
+    std::string index, expected;
+    for (int i = 0; i < 32768; ++i) {
+        append(index, index_record(name_of(7), "\"\""));
+        append(expected, index_record(name_of(7), description_of(7)));
+    }
+    std::string list = list_file({ 7 });
+
+    {
+        SCOPED_TRACE("tagmerge stops right after counting, before the Processing line");
+        ScratchDir scratch;
+        write_file(scratch / "idx.rnd", index);
+        write_file(scratch / "bbs.rnd", list);
+        RunResult result = merge("tagmerge", scratch);
+        EXPECT_EQ(result.status, 201);
+        EXPECT_EQ(result.output, std::string(banner) + std::string(prompt) + "Runtime error 201 at 0002:0006.\r\n");
+        ASSERT_TRUE(fs::exists(scratch / "out.rnd"));
+        EXPECT_EQ(fs::file_size(scratch / "out.rnd"), 0u);
+    }
+    {
+        SCOPED_TRACE("tagmerg8 merges it all, its counters wrapped");
+        ScratchDir scratch;
+        write_file(scratch / "idx.rnd", index);
+        write_file(scratch / "bbs.rnd", list);
+        RunResult result = merge("tagmerg8", scratch);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.output, screen("-32768", "-32768"));
+        EXPECT_TRUE(read_file(scratch / "out.rnd") == expected) << "the merged index differs";
+    }
+}
+
+TEST(TagmergeLargeIndex, PartialRecordAfter32767WholeOnes)
+{
+    std::string index, expected;
+    for (int i = 0; i < 32767; ++i) {
+        append(index, index_record(name_of(i), "\"kept\""));
+    }
+    expected = index;
+    index += "\x0e\"0";
+    struct Row {
+        std::string tool;
+        int status;
+        std::string counter;
+        std::string report;
+    };
+    Row const rows[] = {
+        // The counter would pass 32767 before the read that would give 100.
+        { "tagmerge", 201, "32767", "Runtime error 201 at 0003:0002.\r\n" },
+        { "tagmerg8", 100, "-32768", "Runtime error 100 at 0003:0003.\r\n" },
+    };
+    for (auto const& row : rows) {
+        SCOPED_TRACE(row.tool);
+        ScratchDir scratch;
+        write_file(scratch / "idx.rnd", index);
+        write_file(scratch / "bbs.rnd", list_file({ 1 }));
+        RunResult result = merge(row.tool, scratch);
+        EXPECT_EQ(result.status, row.status);
+        EXPECT_EQ(result.output, screen("32767", row.counter) + row.report);
+        EXPECT_TRUE(read_file(scratch / "out.rnd") == expected) << "the whole records are not all written";
+    }
+}
+
+TEST(TagmergeLargeList, SearchBoundsPastThe16BitRange)
+{
+    struct Row {
+        std::string tool;
+        int list_records;
+        int status;
+        std::string counter;
+        std::string report;
+        int records_written;
+    };
+    // The index: a record with a description of its own (no search), the last name of
+    // the list, then a name after every name of the list.
+    Row const rows[] = {
+        // 32769 records: the upper bound of the first search is 32768.
+        { "tagmerge", 32769, 201, "2", "Runtime error 201 at 0004:0002.\r\n", 1 },
+        // 32768 records: the last name is found; a name after it drives the lower bound to 32768.
+        { "tagmerge", 32768, 201, "3", "Runtime error 201 at 0004:0005.\r\n", 2 },
+        { "tagmerg8", 32769, 0, "3", "", 3 },
+        { "tagmerg8", 32768, 0, "3", "", 3 },
+    };
+    for (auto const& row : rows) {
+        SCOPED_TRACE(row.tool + " with " + std::to_string(row.list_records) + " list records");
+        int last = row.list_records - 1;
+        std::string index, expected;
+        append(index, index_record(name_of(5), "\"own\""));
+        append(index, index_record(name_of(last), "\"\""));
+        append(index, index_record(name_of(last + 1), "\"\""));
+        append(expected, index_record(name_of(5), "\"own\""));
+        append(expected, index_record(name_of(last), description_of(last)));
+        append(expected, index_record(name_of(last + 1), "\"\""));
+        expected.resize(static_cast<std::size_t>(row.records_written) * common::INDXREC::size);
+
+        ScratchDir scratch;
+        write_file(scratch / "idx.rnd", index);
+        write_file(scratch / "bbs.rnd", list_file(numbers_from(0, row.list_records)));
+        RunResult result = merge(row.tool, scratch);
+        EXPECT_EQ(result.status, row.status);
+        EXPECT_EQ(result.output, screen("3", row.counter) + row.report);
+        EXPECT_TRUE(read_file(scratch / "out.rnd") == expected) << "the merged index differs";
+    }
+}
