@@ -9,7 +9,7 @@
 namespace common {
 
 struct LineFilter {
-    std::string_view tool;       // the program's name, for its failure reports
+    std::string_view tool; // the program's name, for its failure reports
     std::string_view usage_line; // shown when the command line holds no word at all
     Line (*rewrite)(std::string_view line);
 };

@@ -43,8 +43,8 @@ namespace {
     // Bytes that are never special to the shell inside or at the end of a command name.
     bool is_plain_name_byte(unsigned char c)
     {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_'
-            || c == '-' || c == '+' || c >= 0x80;
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.'
+            || c == '_' || c == '-' || c == '+' || c >= 0x80;
     }
 
     // Where a plain command name may end without the shell joining the next byte to it.
@@ -58,15 +58,16 @@ namespace {
 
     bool is_reserved_word(std::string_view word)
     {
-        constexpr std::array<std::string_view, 13> reserved = { "if", "then", "else", "elif", "fi", "do", "done",
-            "case", "esac", "while", "until", "for", "in" };
+        constexpr std::array<std::string_view, 13> reserved = { "if", "then", "else", "elif", "fi", "do",
+            "done", "case", "esac", "while", "until", "for", "in" };
         return std::find(reserved.begin(), reserved.end(), word) != reserved.end();
     }
 
     bool is_executable_file_here(std::string const& name)
     {
         struct stat status { };
-        return ::stat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode) && ::access(name.c_str(), X_OK) == 0;
+        return ::stat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode)
+            && ::access(name.c_str(), X_OK) == 0;
     }
 
 }

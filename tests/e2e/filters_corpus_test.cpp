@@ -52,7 +52,8 @@ std::vector<fs::path> corpus_files(fs::path const& corpus)
 {
     std::vector<fs::path> files;
     for (auto const& entry : fs::recursive_directory_iterator(corpus))
-        if (entry.is_regular_file() && entry.path().extension() != ".md" && entry.path().filename() != ".gitattributes")
+        if (entry.is_regular_file() && entry.path().extension() != ".md"
+            && entry.path().filename() != ".gitattributes")
             files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     return files;
@@ -94,5 +95,6 @@ TEST(FiltersOverTheCorpus, SeallineClosesEveryOpenLine)
 
 TEST(FiltersOverTheCorpus, PadcolsPadsEveryLine)
 {
-    expect_filter_over_corpus("padcols", [](std::string const& line) { return (line + ",\"\",\"\"").substr(0, 255); });
+    expect_filter_over_corpus(
+        "padcols", [](std::string const& line) { return (line + ",\"\",\"\"").substr(0, 255); });
 }

@@ -21,7 +21,10 @@ constexpr std::string_view recording_command
 constexpr std::string_view prompts = "enter volume label prefix: enter starting volume number: ";
 constexpr std::string_view continue_lines = "hit ENTER to continue; enter Ctrl-C to quit\r\n\r\n";
 
-std::string diskette_prompt(int number) { return "Insert diskette # " + std::to_string(number) + " and hit enter"; }
+std::string diskette_prompt(int number)
+{
+    return "Insert diskette # " + std::to_string(number) + " and hit enter";
+}
 
 void put_command(fs::path const& folder, std::string_view script)
 {
@@ -158,7 +161,8 @@ TEST(LabelrunCommand, TheCommandInTheCurrentFolderComesBeforeOneOnThePath)
 TEST(LabelrunCommand, TheCommandGetsTheProgramsEnvironmentAndStreams)
 {
     ScratchDir scratch;
-    put_command(scratch.path(), "#!/bin/sh\nprintf '%s\\n' \"$LABELRUN_PROBE\" >> log\necho \"output of $1\"\n");
+    put_command(
+        scratch.path(), "#!/bin/sh\nprintf '%s\\n' \"$LABELRUN_PROBE\" >> log\necho \"output of $1\"\n");
     ScopedVariable probe("LABELRUN_PROBE", "probe value");
     RunResult result = run_program(labelrun_options(scratch, "SW\r\n7\r\n\r\n"));
     EXPECT_EQ(result.status, 0);

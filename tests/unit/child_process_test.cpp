@@ -61,15 +61,15 @@ TEST_F(ChildProcessInFolder, AnExecutableFileHereIsTakenBeforeThePath)
         { "a\tSW7", "./a\tSW7" },
         { "a;echo", "./a;echo" },
         { "x.sh", "./x.sh" },
-        { "plain x", "plain x" },      // not executable
-        { "dir x", "dir x" },          // a folder
-        { "missing x", "missing x" },  // not here
-        { "./a x", "./a x" },          // has a path already
+        { "plain x", "plain x" }, // not executable
+        { "dir x", "dir x" }, // a folder
+        { "missing x", "missing x" }, // not here
+        { "./a x", "./a x" }, // has a path already
         { "if true; then a; fi", "if true; then a; fi" }, // a reserved word
-        { "2>err a", "2>err a" },      // a redirection
-        { "'a' x", "'a' x" },          // quoting
-        { "a=1 b", "a=1 b" },          // an assignment
-        { "a$x", "a$x" },              // an expansion joins the word
+        { "2>err a", "2>err a" }, // a redirection
+        { "'a' x", "'a' x" }, // quoting
+        { "a=1 b", "a=1 b" }, // an assignment
+        { "a$x", "a$x" }, // an expansion joins the word
         { "", "" },
         { "   ", "   " },
     };
