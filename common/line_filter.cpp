@@ -3,6 +3,7 @@
 #include "common/report.h"
 #include "common/text_stream.h"
 #include "platform/file_handle.h"
+#include "platform/standard_output.h"
 
 #include <string>
 
@@ -27,9 +28,12 @@ int run_line_filter(LineFilter const& filter, int argc, char** argv)
     Line S;
     report.check(FIN.open(input_name), "open", shown_input);
     // Creating the output empties it: when it is the input file under any name, the
-    // input would be lost before its first line was read.
-    if (!output_name.empty() && platform::same_file(input_name, output_name))
-        report.fail("create", shown_output, "it is the input file " + input_name);
+    // input would be lost before its first line was read. Standard output appending to
+    // the input would be read back without end, until the disk is full.
+    if (output_name.empty() ? platform::standard_output_is_file(input_name)
+                            : platform::same_file(input_name, output_name))
+        report.fail(output_name.empty() ? "write" : "create", shown_output,
+            input_name.empty() ? "it is the file of standard input" : "it is the input file " + input_name);
     report.check(FOUT.create(output_name), "create", shown_output);
     while (!FIN.at_end()) {
         report.check(FIN.read_line(S), "read", shown_input);
