@@ -1,0 +1,111 @@
+// brentcnv: turns a file list in the Brentwood layout into list text, one line per
+// listed file: the quoted name field and the quoted description, continuation lines
+// joined on. Its console texts carry the name of the PCBoard converter it was made from.
+#include "common/columns.h"
+#include "common/converter_files.h"
+#include "common/list_entry.h"
+#include "common/report.h"
+#include "common/text_ops.h"
+#include "common/text_stream.h"
+#include "platform/keyboard_break.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view banner_line = "LSTCONV version 1.0, 1990: Brentwood file list converter";
+constexpr std::string_view description_line = "converts Brentwood format to delimited ASCII";
+constexpr std::string_view usage_line = "command syntax: LSTCONV <infile> <outfile>";
+
+constexpr char form_feed = 0x0C;
+constexpr int name_columns = 12;
+constexpr int description_column = 34;
+constexpr std::size_t root_limit = 8;
+constexpr int extension_limit = 4;
+
+// The text an entry or continuation line adds: column 34 up to, but not including, the
+// line's last character, which the Brentwood layout fills with a blank.
+std::string_view description_text(std::string_view line)
+{
+    return common::cut(line, description_column, static_cast<int>(line.size()) - description_column);
+}
+
+// Page breaks, headings, separators and summaries; blank-led lines without text in
+// column 34.
+bool dropped(std::string_view BLINE)
+{
+    int first = common::column_byte(BLINE, 1);
+    int text_start = common::column_byte(BLINE, description_column); // -1 past the end
+    return first == form_feed || BLINE.empty() || common::columns_hold(BLINE, 1, "~~~")
+        || common::columns_hold(BLINE, 1, "***") || (first == ' ' && (text_start == ' ' || text_start < 0))
+        || common::columns_hold(BLINE, 1, "There are");
+}
+
+// Splits the name columns as a path: what lies up to the last backslash or colon is no
+// part of the name; the root is what comes before the first dot, cut to 8 characters,
+// and the extension the dot and up to three more characters.
+void split_name(std::string_view FN, common::Line& N, common::Line& E)
+{
+    std::string_view R = FN;
+    if (auto separator = FN.find_last_of("\\:"); separator != std::string_view::npos)
+        R = FN.substr(separator + 1);
+    auto dot = R.find('.');
+    N.assign(R.substr(0, std::min(dot, root_limit)));
+    E.assign(dot == std::string_view::npos ? std::string_view() : common::cut(R, static_cast<int>(dot) + 1, extension_limit));
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    platform::end_on_keyboard_break();
+    common::write_console_line(banner_line);
+    common::write_console_line(description_line);
+    if (argc != 3) {
+        common::write_console_line(usage_line);
+        return 0;
+    }
+
+    common::Reporter report { "brentcnv" };
+    std::string const input_name = common::shown_input_name(argv[1]);
+    std::string const output_name = common::shown_output_name(argv[2]);
+    common::TextInput BBS;
+    common::TextOutput OUT;
+    common::open_converter_files(report, BBS, argv[1], OUT, argv[2]);
+
+    common::Line BLINE;
+    common::Line FN;
+    common::Line N;
+    common::Line E;
+    int FLG = 0; // 1 while an entry is open on the output
+    while (!BBS.at_end()) {
+        report.check(BBS.read_line(BLINE), "read", input_name);
+        std::string_view line = BLINE.view();
+        if (dropped(line))
+            continue;
+        bool blank_led = line.front() == ' ';
+        if (FLG == 1 && blank_led) {
+            report.check(OUT.write_text(description_text(line)), "write", output_name);
+            continue;
+        }
+        if (!blank_led && FLG == 1) {
+            report.check(common::write_entry_closing(OUT), "write", output_name);
+            FLG = 0;
+        }
+        // Continuation text with no entry open to take it.
+        if (blank_led)
+            continue;
+        FN.assign(common::cut(line, 1, name_columns));
+        split_name(FN.view(), N, E);
+        N = common::name_field(N.view(), E.view());
+        FLG = 1;
+        report.check(common::write_entry_opening(OUT, N.view(), description_text(line)), "write", output_name);
+    }
+    report.check(common::write_final_quote(OUT), "write", output_name);
+    report.check(BBS.close(), "close", input_name);
+    // Closing writes out the last buffered text.
+    report.check(OUT.close(), "write", output_name);
+    return 0;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The two files of a file-list converter run: the list it reads and the list text it
+// writes. A failure to open either ends the run through the tool's reporter.
+#include "common/report.h"
+#include "common/text_stream.h"
+
+#include <string>
+
+namespace common {
+
+// How a file is named in a report: the empty name stands for a standard stream.
+std::string shown_input_name(std::string const& name);
+std::string shown_output_name(std::string const& name);
+
+// Opens the input, then creates the output. An output that is the input file under any
+// name (a link, another path) is refused before it is created, since creating it
+// would empty the list before its first line was read.
+void open_converter_files(Reporter const& report, TextInput& input, std::string const& input_name,
+    TextOutput& output, std::string const& output_name);
+
+}
