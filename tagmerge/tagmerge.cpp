@@ -53,7 +53,8 @@ constexpr int counter_row = 6;
 namespace site {
     // 0001: the screen.
     constexpr common::Site clear_screen { 0x0001, 0x0001 };
-    constexpr std::array<common::Site, 3> usage_line { { { 0x0001, 0x0002 }, { 0x0001, 0x0003 }, { 0x0001, 0x0004 } } };
+    constexpr std::array<common::Site, 3> usage_line { { { 0x0001, 0x0002 }, { 0x0001, 0x0003 },
+        { 0x0001, 0x0004 } } };
     constexpr common::Site banner { 0x0001, 0x0005 };
     constexpr common::Site mode_prompt { 0x0001, 0x0006 };
     constexpr common::Site mode_answer { 0x0001, 0x0007 };
@@ -145,8 +146,8 @@ std::optional<char> ask_mode(State& state)
     }
 }
 
-void open_files(State& state, std::string const& index_name, std::string const& list_name,
-    std::string const& output_name)
+void open_files(
+    State& state, std::string const& index_name, std::string const& list_name, std::string const& output_name)
 {
     check(state, state.IDX.open(index_name), site::open_index);
     check(state, state.BBS.open(list_name), site::open_list);
@@ -156,9 +157,15 @@ void open_files(State& state, std::string const& index_name, std::string const& 
     check(state, state.OUT.create(output_name), site::create_output);
 }
 
-std::string_view name_part(common::FixedString<15> const& name) { return name.view().substr(0, build.name_match_length); }
+std::string_view name_part(common::FixedString<15> const& name)
+{
+    return name.view().substr(0, build.name_match_length);
+}
 
-bool is_empty_category(common::FixedString<11> const& CAT) { return CAT.empty() || CAT.view() == common::empty_quoted_field; }
+bool is_empty_category(common::FixedString<11> const& CAT)
+{
+    return CAT.empty() || CAT.view() == common::empty_quoted_field;
+}
 
 // Record 0 is read again for every index record; it carries the category when it is
 // the category record.
@@ -233,7 +240,8 @@ void next_counter(State& state)
     if (build.stops_at_16_bit_limits && state.IC == largest_16_bit)
         fail(state, common::error::range, site::counter_too_large);
     state.IC = static_cast<std::int16_t>(state.IC + 1); // tagmerg8: wraps to -32768
-    check_screen(state, state.screen.write_at(counter_column, counter_row, std::to_string(state.IC)), site::counter);
+    check_screen(
+        state, state.screen.write_at(counter_column, counter_row, std::to_string(state.IC)), site::counter);
 }
 
 }

@@ -34,7 +34,8 @@ struct TerminalRun {
 
 // Runs the program on a fresh pseudo-terminal as its controlling terminal and types the
 // n-th answer once the n-th prompt has appeared, as a user waits for it.
-TerminalRun run_on_terminal(std::string const& tool, ScratchDir const& scratch, std::vector<std::string> const& answers)
+TerminalRun run_on_terminal(
+    std::string const& tool, ScratchDir const& scratch, std::vector<std::string> const& answers)
 {
     TerminalRun run;
     int master = ::posix_openpt(O_RDWR | O_NOCTTY);
@@ -183,7 +184,7 @@ TEST(TagmergeTerminal, CounterLandsAtColumn1Row6OverTheProcessingLine)
     write_inputs(scratch, 12);
     // A rejected answer, then one corrected with backspace before Enter ("dz", two
     // erases, "c"): the line mode of the terminal does the editing.
-    TerminalRun run = run_on_terminal("tagmerge", scratch, { "x\r", "dz\x7f\x7f" "c\r" });
+    TerminalRun run = run_on_terminal("tagmerge", scratch, { "x\r", "dz\177\177c\r" });
     ASSERT_EQ(run.status, 0) << escaped(run.output);
 
     Screen screen;
@@ -199,11 +200,13 @@ TEST(TagmergeTerminal, CounterLandsAtColumn1Row6OverTheProcessingLine)
         "",
     };
     for (std::size_t i = 0; i < expected.size(); ++i)
-        EXPECT_EQ(screen.text(static_cast<int>(i) + 1), expected[i]) << "row " << i + 1 << " of " << escaped(run.output);
+        EXPECT_EQ(screen.text(static_cast<int>(i) + 1), expected[i])
+            << "row " << i + 1 << " of " << escaped(run.output);
     // The run ends with the cursor at the start of the row below the texts.
     EXPECT_EQ(screen.row, 7);
     EXPECT_EQ(screen.column, 0);
-    EXPECT_NE(run.output.find("\x1b[6;1H1\x1b[6;1H2\x1b[6;1H3"), std::string::npos) << "the counter goes to row 6 for each record";
+    EXPECT_NE(run.output.find("\x1b[6;1H1\x1b[6;1H2\x1b[6;1H3"), std::string::npos)
+        << "the counter goes to row 6 for each record";
 
     // Mode C: the category went into every found record.
     std::string out = read_file(scratch / "out.rnd");
@@ -221,7 +224,7 @@ TEST(TagmergeTerminal, EndOfInputOrCtrlCAtThePromptTouchesNoFile)
         int status;
     };
     Row const rows[] = {
-        { "\x04", 1 },   // end of input typed at the start of a line
+        { "\x04", 1 }, // end of input typed at the start of a line
         { "b\x03", 255 }, // a keyboard break while the answer is being typed
     };
     for (auto const& row : rows) {

@@ -17,7 +17,7 @@ using namespace suite_test;
 namespace {
 
 struct Entry {
-    std::string name;        // quoted, the root padded to 8: "PKZ110  .EXE"
+    std::string name; // quoted, the root padded to 8: "PKZ110  .EXE"
     std::string description; // quoted
 };
 
@@ -75,7 +75,8 @@ TEST(TagmergeCorpus, EveryNameOfThePcboardListsIsFound)
     ASSERT_GT(entries.size(), 50u);
 
     std::vector<Entry> sorted = entries;
-    std::stable_sort(sorted.begin(), sorted.end(), [](Entry const& a, Entry const& b) { return a.name < b.name; });
+    std::stable_sort(
+        sorted.begin(), sorted.end(), [](Entry const& a, Entry const& b) { return a.name < b.name; });
     std::string list, index;
     common::BBSREC category;
     category.FILENAME.assign(common::category_record_name);
@@ -125,7 +126,8 @@ TEST(TagmergeCorpus, EveryNameOfThePcboardListsIsFound)
             } else {
                 // Only the quote and the first 7 characters count: any entry that shares them.
                 bool described_so = std::any_of(sorted.begin(), sorted.end(), [&](Entry const& e) {
-                    return e.name.substr(0, 8) == entries[i].name.substr(0, 8) && e.description == record.DESC.view();
+                    return e.name.substr(0, 8) == entries[i].name.substr(0, 8)
+                        && e.description == record.DESC.view();
                 });
                 EXPECT_TRUE(described_so) << "got " << record.DESC.view();
             }

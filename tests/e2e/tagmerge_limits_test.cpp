@@ -73,8 +73,8 @@ std::vector<int> numbers_from(int first, int count, int step = 1)
 
 std::string screen(std::string const& processed, std::string const& counter)
 {
-    return std::string(banner) + std::string(prompt) + "Processing " + processed + " records\r\nCurrent record:\r\n"
-        + counter + "\r\n";
+    return std::string(banner) + std::string(prompt) + "Processing " + processed
+        + " records\r\nCurrent record:\r\n" + counter + "\r\n";
 }
 
 RunResult merge(std::string const& tool, ScratchDir const& scratch, std::string const& answer = "D\r\n")
@@ -133,7 +133,8 @@ TEST(TagmergeLargeIndex, IndexOf32768Records)
         write_file(scratch / "bbs.rnd", list);
         RunResult result = merge("tagmerge", scratch);
         EXPECT_EQ(result.status, 201);
-        EXPECT_EQ(result.output, std::string(banner) + std::string(prompt) + "Runtime error 201 at 0002:0006.\r\n");
+        EXPECT_EQ(
+            result.output, std::string(banner) + std::string(prompt) + "Runtime error 201 at 0002:0006.\r\n");
         ASSERT_TRUE(fs::exists(scratch / "out.rnd"));
         EXPECT_EQ(fs::file_size(scratch / "out.rnd"), 0u);
     }
