@@ -19,6 +19,7 @@
 #include "tests/support/scratch.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
@@ -39,19 +40,30 @@ struct Case {
 
 void PrintTo(Case const& c, std::ostream* out) { *out << c.folder.string(); }
 
+Case case_of(fs::path const& folder)
+{
+    std::string tool = folder.parent_path().filename().string();
+    std::string name = tool + "_" + folder.filename().string();
+    std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    return { tool, folder, name };
+}
+
+// Every case folder; only the one named by SUITE_FIXTURE when that is set (CTest runs
+// each folder as a test of its own that way).
 std::vector<Case> discover_cases()
 {
     std::vector<Case> cases;
+    if (char const* one = std::getenv("SUITE_FIXTURE")) {
+        cases.push_back(case_of(one));
+        return cases;
+    }
     fs::path root = fs::path(SUITE_SOURCE_DIR) / "tests" / "e2e";
     for (auto const& tool : fs::directory_iterator(root)) {
         if (!tool.is_directory())
             continue;
         for (auto const& folder : fs::directory_iterator(tool.path())) {
-            if (!folder.is_directory())
-                continue;
-            std::string name = tool.path().filename().string() + "_" + folder.path().filename().string();
-            std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
-            cases.push_back({ tool.path().filename().string(), folder.path(), name });
+            if (folder.is_directory())
+                cases.push_back(case_of(folder.path()));
         }
     }
     std::sort(cases.begin(), cases.end(), [](Case const& a, Case const& b) { return a.name < b.name; });
@@ -108,6 +120,7 @@ class Fixture : public testing::TestWithParam<Case> { };
 TEST_P(Fixture, Runs)
 {
     Case const& c = GetParam();
+    ASSERT_TRUE(fs::is_directory(c.folder)) << c.folder << " is no case folder";
     ScratchDir scratch;
     auto in_files = expected_files(c.folder / "in");
     auto out_files = expected_files(c.folder / "out");

@@ -111,11 +111,20 @@ namespace {
         return image_of(record);
     }
 
+    // The fields' text form, or "" when the image is not what those fields give (unused
+    // bytes that are not zero, a length byte beyond a field's capacity).
     std::string index_fields(std::string_view image)
     {
         common::INDXREC record;
         record.decode(reinterpret_cast<unsigned char const*>(image.data()));
-        if (image_of(record) != image)
+        common::INDXREC rebuilt;
+        rebuilt.FILENAME.assign(record.FILENAME.view());
+        rebuilt.BYTES = record.BYTES;
+        rebuilt.DATE.assign(record.DATE.view());
+        rebuilt.VOL.assign(record.VOL.view());
+        rebuilt.CAT.assign(record.CAT.view());
+        rebuilt.DESC.assign(record.DESC.view());
+        if (image_of(rebuilt) != image)
             return {};
         return escape_field(record.FILENAME.view()) + "\t" + std::to_string(record.BYTES) + "\t"
             + escape_field(record.DATE.view()) + "\t" + escape_field(record.VOL.view()) + "\t"
@@ -126,7 +135,10 @@ namespace {
     {
         common::BBSREC record;
         record.decode(reinterpret_cast<unsigned char const*>(image.data()));
-        if (image_of(record) != image)
+        common::BBSREC rebuilt;
+        rebuilt.FILENAME.assign(record.FILENAME.view());
+        rebuilt.DESC.assign(record.DESC.view());
+        if (image_of(rebuilt) != image)
             return {};
         return escape_field(record.FILENAME.view()) + "\t" + escape_field(record.DESC.view());
     }
