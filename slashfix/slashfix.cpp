@@ -1,0 +1,83 @@
+// slashfix: copies records of a name, a size and a date, writing each date as MM-DD-YY
+// and each size as a plain number, from a source file to a new target file.
+#include "common/report.h"
+#include "common/text_stream.h"
+#include "platform/file_handle.h"
+#include "vollist/date_form.h"
+#include "vollist/item_reader.h"
+#include "vollist/named_files.h"
+#include "vollist/number_form.h"
+
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view title_line = "Program to convert date format from mm/dd/yy to mm-dd-yy";
+constexpr std::string_view source_prompt = "enter source filename";
+constexpr std::string_view target_prompt = "enter target filename";
+
+std::string console_answer(common::Reporter const& report, common::TextInput& console, std::string_view prompt)
+{
+    common::write_console_line(prompt);
+    common::Line answer;
+    report.check(console.read_line(answer), "read", "standard input");
+    return std::string(answer.view());
+}
+
+// The end is looked for only before a record: a source that ends inside one fails, and
+// that record is not written.
+void expect_further_item(common::Reporter const& report, common::TextInput& source)
+{
+    if (items::at_end(source))
+        report.check(common::failure(common::error::disk_read), "read", source.name());
+}
+
+// A size that is no number is written back as it was read, so nothing of it is lost.
+std::string size_text(items::NumericItem const& size)
+{
+    return size.value ? items::positional_form(*size.value) : std::string(size.text.view());
+}
+
+}
+
+int main()
+{
+    common::Reporter report { "slashfix" };
+    common::write_console_line(title_line);
+
+    common::TextInput console;
+    report.check(console.open(""), "open", "standard input");
+    std::string source_name = console_answer(report, console, source_prompt);
+    std::string target_name = console_answer(report, console, target_prompt);
+
+    common::TextInput source;
+    common::TextOutput target;
+    report.check(items::open_named_file(source, source_name), "open", items::shown_name(source_name));
+    // Creating the target empties it: as the source under any name, the source would be
+    // lost before its first record was read.
+    if (platform::same_file(source_name, target_name))
+        report.fail("create", items::shown_name(target_name), "it is the source file " + source_name);
+    report.check(items::create_named_file(target, target_name), "create", items::shown_name(target_name));
+
+    common::Line name;
+    items::NumericItem size;
+    common::Line date;
+    while (!items::at_end(source)) {
+        report.check(items::read_text_item(source, name), "read", source_name);
+        expect_further_item(report, source);
+        report.check(items::read_numeric_item(source, size), "read", source_name);
+        expect_further_item(report, source);
+        report.check(items::read_text_item(source, date), "read", source_name);
+        std::string line(name.view());
+        line += ',';
+        line += size_text(size);
+        line += ',';
+        line += items::date_in_dash_form(date.view());
+        report.check(target.write_line(line), "write", target_name);
+    }
+    report.check(source.close(), "close", source_name);
+    // Closing writes out the last buffered lines.
+    report.check(target.close(), "write", target_name);
+    return 0;
+}

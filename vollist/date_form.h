@@ -1,0 +1,14 @@
+#pragma once
+// The date field of slashfix, brought to the form MM-DD-YY.
+#include <string>
+#include <string_view>
+
+namespace items {
+
+// A date that is exactly a month of 1 or 2 digits, a separator, a day of 1 or 2 digits,
+// a separator and a year of 2 or 4 digits, each separator "/" or "-", is written
+// MM-DD-YY: month and day with a leading zero where they have one digit, the last two
+// digits of the year. No range is checked. Any other text is returned unchanged.
+std::string date_in_dash_form(std::string_view date);
+
+}

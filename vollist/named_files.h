@@ -1,0 +1,19 @@
+#pragma once
+// Files named by the user, at the console or through the volume label. For these tools
+// a name is always a file: the empty name names none (it does not stand for a standard
+// stream), and a name holding a NUL byte is refused rather than cut at that byte.
+#include "common/error_code.h"
+#include "common/text_stream.h"
+
+#include <string>
+#include <string_view>
+
+namespace items {
+
+common::Status open_named_file(common::TextInput& input, std::string const& name);
+common::Status create_named_file(common::TextOutput& output, std::string const& name);
+
+// How a name is shown in a report: the empty name as "".
+std::string shown_name(std::string_view name);
+
+}
