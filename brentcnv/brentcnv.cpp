@@ -61,6 +61,9 @@ void split_name(std::string_view FN, common::Line& N, common::Line& E)
 int main(int argc, char** argv)
 {
     platform::end_on_keyboard_break();
+    common::Reporter report { "brentcnv" };
+    // Before the banner, which would land in the input as well.
+    common::refuse_standard_output_onto_input(report, argc, argv);
     common::write_console_line(banner_line);
     common::write_console_line(description_line);
     if (argc != 3) {
@@ -68,7 +71,6 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    common::Reporter report { "brentcnv" };
     std::string const input_name = common::shown_input_name(argv[1]);
     std::string const output_name = common::shown_output_name(argv[2]);
     common::TextInput BBS;

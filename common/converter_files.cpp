@@ -1,12 +1,27 @@
 #include "common/converter_files.h"
 
 #include "platform/file_handle.h"
+#include "platform/standard_output.h"
 
 namespace common {
+
+namespace {
+    constexpr int converter_arguments = 3; // the program, the input, the output
+}
 
 std::string shown_input_name(std::string const& name) { return name.empty() ? "standard input" : name; }
 
 std::string shown_output_name(std::string const& name) { return name.empty() ? "standard output" : name; }
+
+void refuse_standard_output_onto_input(Reporter const& report, int argc, char** argv)
+{
+    if (argc != converter_arguments || argv[2][0] != '\0')
+        return;
+    std::string input_name = argv[1];
+    if (platform::standard_output_is_file(input_name))
+        report.fail("write", shown_output_name(""),
+            input_name.empty() ? "it is the file of standard input" : "it is the input file " + input_name);
+}
 
 void open_converter_files(Reporter const& report, TextInput& input, std::string const& input_name,
     TextOutput& output, std::string const& output_name)

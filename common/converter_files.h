@@ -12,6 +12,12 @@ namespace common {
 std::string shown_input_name(std::string const& name);
 std::string shown_output_name(std::string const& name);
 
+// A run whose output name is empty writes its list text on standard output; when that
+// appends to the input itself, the run would read back its own output without end.
+// Called before the first console line, which would go to the input as well: such a
+// run ends before anything is written.
+void refuse_standard_output_onto_input(Reporter const& report, int argc, char** argv);
+
 // Opens the input, then creates the output. An output that is the input file under any
 // name (a link, another path) is refused before it is created, since creating it
 // would empty the list before its first line was read.

@@ -36,6 +36,9 @@ bool separator(std::string_view BLINE) { return common::columns_hold(BLINE, 2, "
 int main(int argc, char** argv)
 {
     platform::end_on_keyboard_break();
+    common::Reporter report { "netconv" };
+    // Before the banner, which would land in the input as well.
+    common::refuse_standard_output_onto_input(report, argc, argv);
     common::write_console_line(banner_line);
     if (argc != 3) {
         common::write_console_line(usage_line);
@@ -43,7 +46,6 @@ int main(int argc, char** argv)
     }
     common::write_console_line(description_line);
 
-    common::Reporter report { "netconv" };
     std::string const input_name = common::shown_input_name(argv[1]);
     std::string const output_name = common::shown_output_name(argv[2]);
     common::TextInput BBS;
