@@ -1,6 +1,7 @@
 // The file-list converters with their list text on standard output (an empty output
 // name): appending to the input itself is refused before the banner, since the run would
 // read back its own output without end; another file gets the banner and the list text.
+// And a keyboard break while the list is read.
 #include "tests/support/run_program.h"
 #include "tests/support/scratch.h"
 
@@ -62,4 +63,24 @@ TEST(ConverterStandardOutput, AnotherFileGetsTheBannerAndTheList)
     EXPECT_EQ(read_file(scratch / "out.txt"),
         "kept\r\nLSTCONV version 1.0, 1990: PCBoard file list converter\r\n"
         "converts PCBFILES.LST format to delimited ASCII (BBS.TXT)\r\n\"ABC     .ZIP\",\"Sample archive\"");
+}
+
+TEST(ConverterKeyboardBreak, EndsTheRunWithStatus255AndNoMessage)
+{
+    for (std::string tool : { "lstconv", "netconv", "brentcnv" }) {
+        SCOPED_TRACE(tool);
+        ScratchDir scratch;
+        RunOptions options;
+        options.program = tool_path(tool);
+        options.directory = scratch.path();
+        // The list comes from a console that never ends; the break comes while it is read.
+        options.arguments = { "", "out.txt" };
+        options.hold_input_open = true;
+        options.interrupt_when_output_holds = "1990";
+        options.time_limit = std::chrono::seconds(20);
+        RunResult result = run_program(options);
+        EXPECT_FALSE(result.timed_out);
+        EXPECT_EQ(result.status, 255);
+        EXPECT_EQ(result.errors, "");
+    }
 }
