@@ -53,7 +53,8 @@ void split_name(std::string_view FN, common::Line& N, common::Line& E)
         R = FN.substr(separator + 1);
     auto dot = R.find('.');
     N.assign(R.substr(0, std::min(dot, root_limit)));
-    E.assign(dot == std::string_view::npos ? std::string_view() : common::cut(R, static_cast<int>(dot) + 1, extension_limit));
+    E.assign(dot == std::string_view::npos ? std::string_view()
+                                           : common::cut(R, static_cast<int>(dot) + 1, extension_limit));
 }
 
 }
@@ -103,7 +104,8 @@ int main(int argc, char** argv)
         split_name(FN.view(), N, E);
         N = common::name_field(N.view(), E.view());
         FLG = 1;
-        report.check(common::write_entry_opening(OUT, N.view(), description_text(line)), "write", output_name);
+        report.check(
+            common::write_entry_opening(OUT, N.view(), description_text(line)), "write", output_name);
     }
     report.check(common::write_final_quote(OUT), "write", output_name);
     report.check(BBS.close(), "close", input_name);

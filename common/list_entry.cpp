@@ -22,7 +22,8 @@ Line name_field(std::string_view root, std::string_view extension)
 
 Status write_entry_opening(TextOutput& output, std::string_view name_field, std::string_view description)
 {
-    for (std::string_view piece : { std::string_view("\""), name_field, std::string_view("\",\""), description })
+    for (std::string_view piece :
+        { std::string_view("\""), name_field, std::string_view("\",\""), description })
         if (Status status = output.write_text(piece); status.failed())
             return status;
     return success();

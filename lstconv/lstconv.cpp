@@ -32,8 +32,8 @@ bool printable_first(std::string_view line)
 // Headings, separators and summaries; blank-led lines other than continuations.
 bool dropped(std::string_view BLINE)
 {
-    return BLINE.empty() || common::columns_hold(BLINE, 1, "There are") || common::columns_hold(BLINE, 1, "~~~")
-        || common::columns_hold(BLINE, 1, "***")
+    return BLINE.empty() || common::columns_hold(BLINE, 1, "There are")
+        || common::columns_hold(BLINE, 1, "~~~") || common::columns_hold(BLINE, 1, "***")
         || (!printable_first(BLINE) && common::column_byte(BLINE, bar_column) != '|');
 }
 
@@ -80,7 +80,8 @@ int main(int argc, char** argv)
             BROOT = common::name_field(BROOT.view(), BEXT.view());
             report.check(common::write_entry_opening(OUT, BROOT.view(), BDESC.view()), "write", output_name);
         } else {
-            report.check(OUT.write_text(common::join(" ", common::from_column(line, description_column)).view()),
+            report.check(
+                OUT.write_text(common::join(" ", common::from_column(line, description_column)).view()),
                 "write", output_name);
         }
     }

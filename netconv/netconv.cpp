@@ -76,7 +76,8 @@ int main(int argc, char** argv)
             BROOT = common::name_field(BROOT.view(), BEXT.view());
             report.check(common::write_entry_opening(OUT, BROOT.view(), BDESC.view()), "write", output_name);
         } else {
-            report.check(OUT.write_text(common::join(" ", common::from_column(line, description_column)).view()),
+            report.check(
+                OUT.write_text(common::join(" ", common::from_column(line, description_column)).view()),
                 "write", output_name);
         }
     }

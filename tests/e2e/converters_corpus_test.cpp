@@ -4,6 +4,7 @@
 #include "tests/support/run_program.h"
 #include "tests/support/scratch.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -65,7 +66,7 @@ using Opening = std::function<std::string(std::string const& name)>;
 
 struct Layout {
     std::string tool;
-    std::vector<std::string> lists; // relative to the corpus
+    std::vector<std::string> lists; // relative to the corpus; none: the PCBoard lists
     Opening opening;
 };
 
@@ -123,30 +124,43 @@ std::string dotted_field(std::string const& root, std::string const& name)
     return "\"" + padded(root, 8) + padded(name.substr(name.find('.'), 4), 4) + "\",\"";
 }
 
+std::string lstconv_opening(std::string const& name)
+{
+    auto dot = name.find('.');
+    // A name without a dot in the name columns is taken for continuation text: its line
+    // opens with the blank before the text from column 34, and the name is lost.
+    return dot == std::string::npos ? std::string(" ") : dotted_field(name.substr(0, dot), name);
+}
+
+std::string brentcnv_opening(std::string const& name)
+{
+    auto dot = name.find('.');
+    return dot == std::string::npos ? "\"" + padded(name, 8) + "\",\""
+                                    : dotted_field(name.substr(0, dot), name);
+}
+
+// This list starts its names in column 1, one to the left of the execnet layout, whose
+// name field begins in column 2: each name field lacks the name's first character.
+std::string netconv_opening(std::string const& name)
+{
+    return dotted_field(name.substr(1, name.find('.') - 1), name);
+}
+
+std::string const execnet_list = "bbs-other/ansi-bbs_files_bbs-expanding_your_bbs-david_wolfe-1995.bbs";
+
 }
 
 TEST(ConvertersOverTheCorpus, LstconvGivesOneLinePerListedFile)
 {
-    expect_one_line_per_listed_file({ "lstconv", {}, [](std::string const& name) {
-        auto dot = name.find('.');
-        // A name without a dot in the name columns is taken for continuation text: its
-        // line opens with the blank before the text from column 34, and the name is lost.
-        return dot == std::string::npos ? std::string(" ") : dotted_field(name.substr(0, dot), name);
-    } });
+    expect_one_line_per_listed_file({ "lstconv", {}, lstconv_opening });
 }
 
 TEST(ConvertersOverTheCorpus, BrentcnvGivesOneLinePerListedFile)
 {
-    expect_one_line_per_listed_file({ "brentcnv", {}, [](std::string const& name) {
-        auto dot = name.find('.');
-        return dot == std::string::npos ? "\"" + padded(name, 8) + "\",\"" : dotted_field(name.substr(0, dot), name);
-    } });
+    expect_one_line_per_listed_file({ "brentcnv", {}, brentcnv_opening });
 }
 
 TEST(ConvertersOverTheCorpus, NetconvGivesOneLinePerListedFile)
 {
-    // This list starts its names in column 1, one to the left of the execnet layout, whose
-    // name field begins in column 2: each name field lacks the name's first character.
-    expect_one_line_per_listed_file({ "netconv", { "bbs-other/ansi-bbs_files_bbs-expanding_your_bbs-david_wolfe-1995.bbs" },
-        [](std::string const& name) { return dotted_field(name.substr(1, name.find('.') - 1), name); } });
+    expect_one_line_per_listed_file({ "netconv", { execnet_list }, netconv_opening });
 }

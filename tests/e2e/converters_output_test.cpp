@@ -35,8 +35,10 @@ TEST(ConverterStandardOutput, AppendingToTheInputIsRefused)
         std::string error;
     };
     Row const rows[] = {
-        { "lstconv", " in.txt '' >> in.txt", "lstconv: cannot write standard output: it is the input file in.txt\n" },
-        { "netconv", " in.txt '' >> in.txt", "netconv: cannot write standard output: it is the input file in.txt\n" },
+        { "lstconv", " in.txt '' >> in.txt",
+            "lstconv: cannot write standard output: it is the input file in.txt\n" },
+        { "netconv", " in.txt '' >> in.txt",
+            "netconv: cannot write standard output: it is the input file in.txt\n" },
         { "brentcnv", " '' '' < in.txt >> in.txt",
             "brentcnv: cannot write standard output: it is the file of standard input\n" },
     };

@@ -22,9 +22,9 @@ TEST(Columns, CountFromOneAndHoldNothingPastTheEnd)
     };
     Row const rows[] = {
         { "There are 3 files", 1, "There are", true },
-        { "There ar", 1, "There are", false },   // the line ends before the text would
+        { "There ar", 1, "There are", false }, // the line ends before the text would
         { " There are", 1, "There are", false }, // only from the column given
-        { "there are", 1, "There are", false },  // case counts
+        { "there are", 1, "There are", false }, // case counts
         { " -----x", 2, "-----", true },
         { "~~", 1, "~~~", false },
     };
@@ -70,7 +70,8 @@ TEST(ListEntry, PiecesMakeListTextEndingInALoneQuote)
     ASSERT_TRUE(common::write_entry_opening(output, "XY      .EXE", "").ok());
     ASSERT_TRUE(common::write_final_quote(output).ok());
     ASSERT_TRUE(output.close().ok());
-    EXPECT_EQ(suite_test::read_file(name), "\"ABC     .ZIP\",\"Sample archive of two parts\"\r\n\"XY      .EXE\",\"\"");
+    EXPECT_EQ(suite_test::read_file(name),
+        "\"ABC     .ZIP\",\"Sample archive of two parts\"\r\n\"XY      .EXE\",\"\"");
 }
 
 TEST(ListEntry, AFailedWriteIsPassedOn)
