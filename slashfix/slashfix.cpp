@@ -3,10 +3,12 @@
 #include "common/report.h"
 #include "common/text_stream.h"
 #include "platform/file_handle.h"
+#include "vollist/console_answer.h"
 #include "vollist/date_form.h"
 #include "vollist/item_reader.h"
 #include "vollist/named_files.h"
 #include "vollist/number_form.h"
+#include "vollist/read_check.h"
 
 #include <string>
 #include <string_view>
@@ -17,20 +19,11 @@ constexpr std::string_view title_line = "Program to convert date format from mm/
 constexpr std::string_view source_prompt = "enter source filename";
 constexpr std::string_view target_prompt = "enter target filename";
 
-std::string console_answer(common::Reporter const& report, common::TextInput& console, std::string_view prompt)
-{
-    common::write_console_line(prompt);
-    common::Line answer;
-    report.check(console.read_line(answer), "read", "standard input");
-    return std::string(answer.view());
-}
-
 // The end is looked for only before a record: a source that ends inside one fails, and
 // that record is not written.
-void expect_further_item(common::Reporter const& report, common::TextInput& source)
+common::Status further_item(common::TextInput& source)
 {
-    if (items::at_end(source))
-        report.check(common::failure(common::error::disk_read), "read", source.name());
+    return items::at_end(source) ? common::failure(common::error::disk_read) : common::success();
 }
 
 // A size that is no number is written back as it was read, so nothing of it is lost.
@@ -48,8 +41,8 @@ int main()
 
     common::TextInput console;
     report.check(console.open(""), "open", "standard input");
-    std::string source_name = console_answer(report, console, source_prompt);
-    std::string target_name = console_answer(report, console, target_prompt);
+    std::string source_name = items::console_answer(report, console, source_prompt);
+    std::string target_name = items::console_answer(report, console, target_prompt);
 
     common::TextInput source;
     common::TextOutput target;
@@ -64,11 +57,11 @@ int main()
     items::NumericItem size;
     common::Line date;
     while (!items::at_end(source)) {
-        report.check(items::read_text_item(source, name), "read", source_name);
-        expect_further_item(report, source);
-        report.check(items::read_numeric_item(source, size), "read", source_name);
-        expect_further_item(report, source);
-        report.check(items::read_text_item(source, date), "read", source_name);
+        items::check_read(report, items::read_text_item(source, name), source, target);
+        items::check_read(report, further_item(source), source, target);
+        items::check_read(report, items::read_numeric_item(source, size), source, target);
+        items::check_read(report, further_item(source), source, target);
+        items::check_read(report, items::read_text_item(source, date), source, target);
         std::string line(name.view());
         line += ',';
         line += size_text(size);

@@ -3,8 +3,10 @@
 // written to a file named after the label.
 #include "common/report.h"
 #include "common/text_stream.h"
+#include "vollist/console_answer.h"
 #include "vollist/item_reader.h"
 #include "vollist/named_files.h"
+#include "vollist/read_check.h"
 
 #include <string>
 #include <string_view>
@@ -80,12 +82,9 @@ int main(int argc, char** argv)
 
     std::string label = command_tail(argc, argv);
     if (label.empty()) {
-        common::write_console_line(label_prompt);
         common::TextInput console;
-        common::Line answer;
         report.check(console.open(""), "open", "standard input");
-        report.check(console.read_line(answer), "read", "standard input");
-        label = answer.view();
+        label = items::console_answer(report, console, label_prompt);
     }
 
     common::TextInput listing;
@@ -100,7 +99,7 @@ int main(int argc, char** argv)
 
     common::Line item;
     while (!items::at_end(listing)) {
-        report.check(items::read_text_item(listing, item), "read", listing_name);
+        items::check_read(report, items::read_text_item(listing, item), listing, output);
         if (is_file_entry(item.view()))
             report.check(output.write_line(volume_line(item.view(), label)), "write", output_name);
     }

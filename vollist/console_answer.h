@@ -1,0 +1,15 @@
+#pragma once
+// The console dialogue of the directory-listing tools: a prompt, then a typed answer.
+#include "common/report.h"
+#include "common/text_stream.h"
+
+#include <string>
+#include <string_view>
+
+namespace items {
+
+// Writes the prompt as a line and reads the answer as a whole line: up to 255 bytes,
+// nothing trimmed, commas kept. At the end of the console input the answer is empty.
+std::string console_answer(common::Reporter const& report, common::TextInput& console, std::string_view prompt);
+
+}
