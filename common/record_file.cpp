@@ -1,5 +1,8 @@
 #include "common/record_file.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace common {
 
 Status RecordStore::open(std::string const& name)
@@ -8,6 +11,7 @@ Status RecordStore::open(std::string const& name)
     m_name = name;
     m_position = 0;
     m_file_size = 0;
+    m_records_written = 0;
     if (auto os_error = m_file.open(name, platform::OpenMode::read_only))
         return from_os(os_error, Operation::open, name);
     if (auto os_error = m_file.size(m_file_size))
@@ -21,6 +25,7 @@ Status RecordStore::create(std::string const& name)
     m_name = name;
     m_position = 0;
     m_file_size = 0;
+    m_records_written = 0;
     if (auto os_error = m_file.open(name, platform::OpenMode::create))
         return from_os(os_error, Operation::create, name);
     return success();
@@ -36,24 +41,81 @@ Status RecordStore::seek(std::int32_t record_number)
     return success();
 }
 
+void RecordStore::read_ahead(std::size_t records)
+{
+    m_block.assign(records * m_record_size, 0);
+    m_block_start = 0;
+    m_block_fill = 0;
+}
+
 Status RecordStore::read(unsigned char* image)
 {
     if (!m_file.is_open())
         return failure(error::file_not_open);
+    if (Status status = flush(); status.failed()) // what is read must include what was written
+        return status;
     std::size_t got = 0;
-    if (auto os_error = m_file.read_at(m_position, image, m_record_size, got))
+    if (!m_block.empty()) {
+        bool inside = m_position >= m_block_start && m_position + m_record_size <= m_block_start + m_block_fill;
+        if (!inside) {
+            m_block_start = m_position;
+            m_block_fill = 0;
+            if (auto os_error = m_file.read_at(m_position, m_block.data(), m_block.size(), m_block_fill))
+                return from_os(os_error, Operation::read, m_name);
+        }
+        // At the end of the file the block may hold less than a record.
+        std::size_t offset = static_cast<std::size_t>(m_position - m_block_start);
+        got = std::min(m_record_size, m_block_fill - std::min(offset, m_block_fill));
+        std::memcpy(image, m_block.data() + offset, got);
+    } else if (auto os_error = m_file.read_at(m_position, image, m_record_size, got)) {
         return from_os(os_error, Operation::read, m_name);
+    }
     m_position += got;
     if (got < m_record_size)
         return failure(error::disk_read);
     return success();
 }
 
+void RecordStore::write_behind(std::size_t records)
+{
+    m_pending.assign(records * m_record_size, 0);
+    m_pending_fill = 0;
+}
+
+Status RecordStore::flush()
+{
+    if (m_pending_fill == 0)
+        return success();
+    std::size_t written = 0;
+    auto os_error = m_file.write_at(m_pending_start, m_pending.data(), m_pending_fill, written);
+    m_records_written += static_cast<std::int64_t>(written / m_record_size);
+    m_pending_fill = 0;
+    return from_os(os_error, Operation::write, m_name);
+}
+
 Status RecordStore::write(unsigned char const* image)
 {
     if (!m_file.is_open())
         return failure(error::file_not_open);
-    if (auto os_error = m_file.write_at(m_position, image, m_record_size))
+    m_block_fill = 0; // what was read ahead may be stale now
+    if (!m_pending.empty()) {
+        // A write elsewhere than right after the kept records starts a block of its own.
+        if (m_pending_fill > 0 && m_position != m_pending_start + m_pending_fill)
+            if (Status status = flush(); status.failed())
+                return status;
+        if (m_pending_fill == 0)
+            m_pending_start = m_position;
+        std::memcpy(m_pending.data() + m_pending_fill, image, m_record_size);
+        m_pending_fill += m_record_size;
+        m_position += m_record_size;
+        m_file_size = std::max(m_file_size, m_position);
+        return m_pending_fill == m_pending.size() ? flush() : success();
+    }
+    std::size_t written = 0;
+    auto os_error = m_file.write_at(m_position, image, m_record_size, written);
+    if (written == m_record_size)
+        ++m_records_written;
+    if (os_error)
         return from_os(os_error, Operation::write, m_name);
     m_position += m_record_size;
     if (m_position > m_file_size)
@@ -81,9 +143,12 @@ Status RecordStore::at_end(bool& result) const
 
 Status RecordStore::close()
 {
+    m_block_fill = 0;
     if (!m_file.is_open())
         return success();
-    return from_os(m_file.close(), Operation::close, m_name);
+    Status flushed = flush();
+    Status closed = from_os(m_file.close(), Operation::close, m_name);
+    return flushed.failed() ? flushed : closed;
 }
 
 }

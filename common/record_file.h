@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace common {
 
@@ -36,12 +37,30 @@ public:
     bool is_open() const { return m_file.is_open(); }
     std::string const& name() const { return m_name; }
 
+    // For a file read front to back: later reads are served from blocks of this many
+    // records, one system call a block. Results are the same as record by record.
+    void read_ahead(std::size_t records);
+    // For a file written front to back: records are kept and written out in blocks of
+    // this many. A write then fails when a block does not fit, and records_written()
+    // tells how many whole records reached the file, so the first record that did not
+    // is known. close() writes out the last block.
+    void write_behind(std::size_t records);
+    Status flush();
+    std::int64_t records_written() const { return m_records_written; }
+
 private:
     platform::FileHandle m_file;
     std::string m_name;
     std::size_t m_record_size;
     std::uint64_t m_position { 0 };
     std::uint64_t m_file_size { 0 };
+    std::vector<unsigned char> m_block;
+    std::uint64_t m_block_start { 0 };
+    std::size_t m_block_fill { 0 };
+    std::vector<unsigned char> m_pending;
+    std::uint64_t m_pending_start { 0 };
+    std::size_t m_pending_fill { 0 };
+    std::int64_t m_records_written { 0 };
 };
 
 template<typename Record>
@@ -70,6 +89,10 @@ public:
     Status close() { return m_store.close(); }
     bool is_open() const { return m_store.is_open(); }
     std::string const& name() const { return m_store.name(); }
+    void read_ahead(std::size_t records) { m_store.read_ahead(records); }
+    void write_behind(std::size_t records) { m_store.write_behind(records); }
+    Status flush() { return m_store.flush(); }
+    std::int64_t records_written() const { return m_store.records_written(); }
 
 private:
     RecordStore m_store { Record::size };

@@ -137,11 +137,18 @@ OsError FileHandle::write_all(void const* buffer, std::size_t size)
 
 OsError FileHandle::write_at(std::uint64_t offset, void const* buffer, std::size_t size)
 {
+    std::size_t written = 0;
+    return write_at(offset, buffer, size, written);
+}
+
+OsError FileHandle::write_at(std::uint64_t offset, void const* buffer, std::size_t size, std::size_t& written)
+{
+    written = 0;
     if (m_descriptor < 0)
         return EBADF;
     auto const* bytes = static_cast<unsigned char const*>(buffer);
-    while (size > 0) {
-        ssize_t put = ::pwrite(m_descriptor, bytes, size, static_cast<off_t>(offset));
+    while (written < size) {
+        ssize_t put = ::pwrite(m_descriptor, bytes + written, size - written, static_cast<off_t>(offset + written));
         if (put < 0) {
             if (errno == EINTR)
                 continue;
@@ -149,9 +156,7 @@ OsError FileHandle::write_at(std::uint64_t offset, void const* buffer, std::size
         }
         if (put == 0)
             return ENOSPC;
-        bytes += put;
-        offset += static_cast<std::uint64_t>(put);
-        size -= static_cast<std::size_t>(put);
+        written += static_cast<std::size_t>(put);
     }
     return 0;
 }

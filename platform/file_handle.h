@@ -40,6 +40,8 @@ public:
     // Writes all bytes or fails; a device that takes only part gives ENOSPC.
     [[nodiscard]] OsError write_all(void const* buffer, std::size_t size);
     [[nodiscard]] OsError write_at(std::uint64_t offset, void const* buffer, std::size_t size);
+    // The same, telling how many bytes reached the file, also when it fails.
+    [[nodiscard]] OsError write_at(std::uint64_t offset, void const* buffer, std::size_t size, std::size_t& written);
     [[nodiscard]] OsError size(std::uint64_t& bytes) const;
     [[nodiscard]] OsError close();
 

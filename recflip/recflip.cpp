@@ -62,6 +62,7 @@ void records_to_text(State& state, std::string const& record_name, std::string c
     common::RecordFile<Record> records;
     common::TextOutput text;
     state.report.check(records.open(record_name), "open", record_name);
+    records.read_ahead(256);
     state.report.check(text.create(text_name), "create", text_name);
     state.R = 0;
     for (;;) {

@@ -8,6 +8,7 @@
 #include "platform/console.h"
 #include "platform/file_handle.h"
 #include "platform/keyboard_break.h"
+#include "tagmerge/probe_cache.h"
 
 #include <array>
 #include <cstddef>
@@ -104,11 +105,17 @@ struct State {
     // Record 0 of the list, as read last, is the category record: the search leaves it
     // out, since its lower-case name sorts after the upper-case names that follow it.
     bool list_starts_with_category { false };
+    // The list does not change during a run: record 0 and the first probes of every
+    // search are read from the file once.
+    std::optional<common::BBSREC> list_record_0;
+    tagmerge::ProbeCache probes;
 };
 
 // The one way out on a failure: the last counter value first, then the runtime-error line.
 [[noreturn]] void fail(State& state, common::ErrorCode code, common::Site where)
 {
+    // The records handled before the failure stay in OUT, also those not yet written out.
+    (void)state.OUT.flush();
     (void)state.screen.finish();
     common::end_with_runtime_error(code, where);
 }
@@ -117,6 +124,18 @@ void check(State& state, common::Status status, common::Site where)
 {
     if (status.failed())
         fail(state, status.code, where);
+}
+
+// Records go to OUT in blocks when nobody watches the counter; a write that fails shows
+// the number of the first index record that did not reach the file, as when every
+// record is written by itself.
+void check_output(State& state, common::Status status)
+{
+    if (status.failed()) {
+        state.IC = static_cast<std::int16_t>(state.OUT.records_written() + 1);
+        (void)state.screen.write_at(counter_column, counter_row, std::to_string(state.IC));
+        fail(state, status.code, site::write_output);
+    }
 }
 
 void check_screen(State& state, platform::OsError os_error, common::Site where)
@@ -178,8 +197,13 @@ void read_list_record_0(State& state)
         if (records == 0)
             return;
     }
-    check(state, state.BBS.seek(0), site::seek_list_record_0);
-    check(state, state.BBS.read(state.BBSR), site::read_list_record_0);
+    if (state.list_record_0) {
+        state.BBSR = *state.list_record_0;
+    } else {
+        check(state, state.BBS.seek(0), site::seek_list_record_0);
+        check(state, state.BBS.read(state.BBSR), site::read_list_record_0);
+        state.list_record_0 = state.BBSR;
+    }
     if (state.BBSR.FILENAME.view() != common::category_record_name)
         return;
     state.list_starts_with_category = true;
@@ -187,12 +211,20 @@ void read_list_record_0(State& state)
         state.CATR.assign(state.BBSR.DESC.view());
 }
 
-// One probe of the search: the list record MID, read into BBSR. Each probe is one seek
-// and one read of a single record; the list is never held in memory.
-std::string_view probe(State& state, std::int32_t MID)
+// One probe of the search, the depth-th of it: the list record MID, read into BBSR. A
+// probe is one seek and one read of a single record, unless it is one of the first
+// probes, whose records are kept; the list is never held in memory.
+std::string_view probe(State& state, std::int32_t MID, int depth)
 {
-    check(state, state.BBS.seek(MID), site::seek_probe);
-    check(state, state.BBS.read(state.BBSR), site::read_probe);
+    bool kept = tagmerge::ProbeCache::keeps(depth);
+    if (auto const* record = kept ? state.probes.find(MID) : nullptr) {
+        state.BBSR = *record;
+    } else {
+        check(state, state.BBS.seek(MID), site::seek_probe);
+        check(state, state.BBS.read(state.BBSR), site::read_probe);
+        if (kept)
+            state.probes.keep(MID, state.BBSR);
+    }
     return name_part(state.BBSR.FILENAME);
 }
 
@@ -207,9 +239,9 @@ bool search(State& state)
     if (build.stops_at_16_bit_limits && LAST > largest_16_bit)
         fail(state, common::error::range, site::upper_bound_too_large);
     std::string_view VALU = name_part(state.IDXR.FILENAME);
-    while (FIRST <= LAST) {
+    for (int depth = 0; FIRST <= LAST; ++depth) {
         std::int32_t MID = FIRST + (LAST - FIRST) / 2; // (FIRST + LAST) / 2 without overflow
-        std::string_view POINT = probe(state, MID);
+        std::string_view POINT = probe(state, MID, depth);
         if (VALU < POINT) {
             LAST = MID - 1;
         } else if (VALU > POINT) {
@@ -266,6 +298,9 @@ int main(int argc, char** argv)
     open_files(state, argv[1], argv[2], argv[3]);
     std::int32_t records = 0;
     check(state, state.IDX.count(records), site::count_index);
+    state.IDX.read_ahead(128); // the index is read once, front to back
+    if (!state.screen.is_terminal())
+        state.OUT.write_behind(128);
     if (build.stops_at_16_bit_limits && records > largest_16_bit)
         fail(state, common::error::range, site::index_too_long);
     state.IS = static_cast<std::int16_t>(records); // tagmerg8: the low 16 bits, signed
@@ -283,8 +318,9 @@ int main(int argc, char** argv)
         check(state, state.IDX.read(state.IDXR), site::read_index);
         read_list_record_0(state);
         merge_record(state);
-        check(state, state.OUT.write(state.IDXR), site::write_output);
+        check_output(state, state.OUT.write(state.IDXR));
     }
+    check_output(state, state.OUT.flush());
     check_screen(state, state.screen.finish(), site::screen_end);
 
     check(state, state.OUT.close(), site::close_output);

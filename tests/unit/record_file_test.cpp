@@ -94,3 +94,34 @@ TEST(RecordFile, FullDeviceFailsTheWriteWith101)
     INDXREC record;
     EXPECT_EQ(file.write(record).code, 101);
 }
+
+TEST(RecordFile, ReadAheadGivesTheSameRecordsAndTheSamePartialEnd)
+{
+    ScratchDir scratch;
+    std::string bytes;
+    for (int i = 0; i < 5; ++i)
+        bytes += std::string(272, static_cast<char>('a' + i));
+    bytes += std::string(10, '\x05');
+    suite_test::write_file(scratch / "f", bytes);
+    RecordFile<BBSREC> file;
+    ASSERT_TRUE(file.open((scratch / "f").string()).ok());
+    file.read_ahead(2);
+    BBSREC record;
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(file.read(record).ok()) << i;
+        EXPECT_EQ(record.FILENAME.image()[1], 'a' + i);
+    }
+    record.DESC.assign("kept");
+    bool at_end = true;
+    ASSERT_TRUE(file.at_end(at_end).ok());
+    EXPECT_FALSE(at_end);
+    EXPECT_EQ(file.read(record).code, 100);
+    EXPECT_EQ(record.FILENAME.length(), 5u);
+    EXPECT_EQ(record.DESC.view(), "kept");
+    ASSERT_TRUE(file.at_end(at_end).ok());
+    EXPECT_TRUE(at_end);
+    // A seek back is served from the file again.
+    ASSERT_TRUE(file.seek(1).ok());
+    ASSERT_TRUE(file.read(record).ok());
+    EXPECT_EQ(record.FILENAME.image()[1], 'b');
+}

@@ -1,0 +1,58 @@
+// tagmerge and tagmerg8 when the disk fills after some records: the run stops at the
+// first index record that does not fit, shows its number, and keeps the bytes that did.
+// The file-size limit of the shell (ulimit -f, with SIGXFSZ ignored) stands for a disk
+// with room for 1024 bytes.
+#include "common/records.h"
+#include "tests/support/run_program.h"
+#include "tests/support/scratch.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+using namespace suite_test;
+
+namespace {
+
+std::string index_file(int records)
+{
+    std::string file;
+    for (int i = 0; i < records; ++i) {
+        common::INDXREC record;
+        record.FILENAME.assign("\"F" + std::to_string(i) + "\"");
+        record.DESC.assign("\"kept\"");
+        unsigned char image[common::INDXREC::size];
+        record.encode(image);
+        file.append(reinterpret_cast<char const*>(image), sizeof image);
+    }
+    return file;
+}
+
+}
+
+TEST(TagmergeDiskFull, StopsAtTheFirstRecordThatDoesNotFit)
+{
+    for (std::string tool : { "tagmerge", "tagmerg8" }) {
+        SCOPED_TRACE(tool);
+        ScratchDir scratch;
+        std::string index = index_file(10);
+        write_file(scratch / "idx.rnd", index);
+        common::BBSREC entry;
+        entry.FILENAME.assign("\"F1\"");
+        unsigned char list[common::BBSREC::size];
+        entry.encode(list);
+        write_file(scratch / "bbs.rnd", std::string(reinterpret_cast<char const*>(list), sizeof list));
+        RunOptions options;
+        options.program = "/bin/sh";
+        options.arguments = { "-c", "trap '' XFSZ; ulimit -f 2; exec \"$0\" idx.rnd bbs.rnd out.rnd",
+            tool_path(tool).string() };
+        options.directory = scratch.path();
+        options.standard_input = "d\r\n";
+        RunResult result = run_program(options);
+        EXPECT_EQ(result.status, 101);
+        // Three records of 315 bytes fit in 1024; the fourth is the one that fails.
+        EXPECT_TRUE(result.output.ends_with("Current record:\r\n4\r\nRuntime error 101 at 0003:0006.\r\n"))
+            << escaped(result.output);
+        EXPECT_EQ(read_file(scratch / "out.rnd"), index.substr(0, 1024));
+    }
+}
