@@ -53,7 +53,7 @@ cat out.txt
 step "slashfix rewrites m/d/yy dates of name, size, date records as mm-dd-yy"
 sqlite3 collection.db < sql/dates.sql
 printf 'dates.txt\r\ndates.fixed\r\n' | slashfix
-paste -d ' ' dates.txt dates.fixed | tr -d '\r' | sed 's/ /   ->   /'
+paste dates.txt dates.fixed | tr -d '\r' | awk -F '\t' '{ printf "%-28s ->  %s\n", $1, $2 }'
 
 step "The merged index"
 sqlite3 collection.db < sql/show.sql

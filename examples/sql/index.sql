@@ -1,5 +1,6 @@
 -- The diskette index: volume lines with their two empty fields, as loaded into the
 -- database, exported as index text with the text fields in double quotes.
+DROP TABLE IF EXISTS diskfile;
 CREATE TABLE diskfile(name TEXT, bytes TEXT, date TEXT, vol TEXT, cat TEXT, descr TEXT);
 .mode csv
 .import volumes.txt diskfile

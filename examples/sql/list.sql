@@ -1,5 +1,7 @@
 -- The BBS list: list text lines sorted by their name field in plain byte order, with
 -- the category record first.
+DROP TABLE IF EXISTS listline;
+DROP TABLE IF EXISTS category;
 CREATE TABLE listline(line TEXT);
 CREATE TABLE category(name TEXT);
 .mode ascii

@@ -1,4 +1,6 @@
 -- The merged index, index text read back into the database and shown as a table.
+DROP TABLE IF EXISTS outline;
+DROP TABLE IF EXISTS merged;
 CREATE TABLE outline(line TEXT);
 .mode ascii
 .separator "\037" "\n"
