@@ -11,8 +11,12 @@ Line join(std::string_view a, std::string_view b)
     char* out = result.data();
     std::size_t first = std::min<std::size_t>(a.size(), Line::capacity);
     std::size_t second = std::min<std::size_t>(b.size(), Line::capacity - first);
-    std::memcpy(out, a.data(), first);
-    std::memcpy(out + first, b.data(), second);
+    // An empty view (such as a cut past the end) may carry no pointer at all, which
+    // memcpy must not be given even for zero bytes.
+    if (first > 0)
+        std::memcpy(out, a.data(), first);
+    if (second > 0)
+        std::memcpy(out + first, b.data(), second);
     result.set_length(first + second);
     return result;
 }
