@@ -2,7 +2,8 @@
 
 namespace items {
 
-std::string console_answer(common::Reporter const& report, common::TextInput& console, std::string_view prompt)
+std::string console_answer(
+    common::Reporter const& report, common::TextInput& console, std::string_view prompt)
 {
     common::write_console_line(prompt);
     common::Line answer;

@@ -106,8 +106,8 @@ std::optional<double> item_number(std::string_view text)
     // from_chars takes no sign of its own: the sign is put on afterwards, which is exact.
     double value = 0;
     auto digits = parts->unsigned_text;
-    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value,
-        std::chars_format::general);
+    auto [end, error]
+        = std::from_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::general);
     if (error == std::errc::result_out_of_range) {
         if (beyond_largest(*parts))
             return std::nullopt;

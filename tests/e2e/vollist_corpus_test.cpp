@@ -72,8 +72,8 @@ bool is_usual_file_entry(std::string const& item)
     size.erase(0, size.find_first_not_of(' '));
     if (date[0] == ' ')
         date[0] = '0';
-    return all_digits(size) && all_digits(date.substr(0, 2)) && date[2] == '-' && all_digits(date.substr(3, 2))
-        && date[5] == '-' && all_digits(date.substr(6, 2));
+    return all_digits(size) && all_digits(date.substr(0, 2)) && date[2] == '-'
+        && all_digits(date.substr(3, 2)) && date[5] == '-' && all_digits(date.substr(6, 2));
 }
 
 struct Listing {
@@ -102,7 +102,8 @@ std::vector<Listing> converted_listings()
         RunResult result = run_program(options);
         EXPECT_EQ(result.status, 0) << file.filename() << ": " << result.errors;
         EXPECT_EQ(result.errors, "") << file.filename();
-        listings.push_back({ file, fs::exists(scratch / "CORPUS.txt") ? read_file(scratch / "CORPUS.txt") : "" });
+        listings.push_back(
+            { file, fs::exists(scratch / "CORPUS.txt") ? read_file(scratch / "CORPUS.txt") : "" });
     }
     return listings;
 }

@@ -49,9 +49,9 @@ TEST(ItemReader, SeparatorsAndEnd)
         { "a comma before the line end gives an empty item", "a,\r\n", { "a", "" } },
         { "two commas", ",,", { "", "" } },
         { "empty lines", "\r\n\r\nx", { "", "", "x" } },
-        { "Ctrl-Z ends the input mid item", "a,b\x1a" "c,d", { "a", "b" } },
+        { "Ctrl-Z ends the input mid item", "a,b\x1a,c,d", { "a", "b" } },
         { "Ctrl-Z after a line end", "a\r\n\x1a\r\nb", { "a" } },
-        { "Ctrl-Z at the start", "\x1a" "a", {} },
+        { "Ctrl-Z at the start", "\x1a,a", {} },
     };
     for (auto const& row : rows) {
         SCOPED_TRACE(row.name);
