@@ -1,6 +1,7 @@
 #include "common/converter_files.h"
 
 #include "platform/file_handle.h"
+#include "platform/standard_input.h"
 #include "platform/standard_output.h"
 
 namespace common {
@@ -27,8 +28,13 @@ void open_converter_files(Reporter const& report, TextInput& input, std::string 
     TextOutput& output, std::string const& output_name)
 {
     report.check(input.open(input_name), "open", shown_input_name(input_name));
-    if (!input_name.empty() && !output_name.empty() && platform::same_file(input_name, output_name))
-        report.fail("create", output_name, "it is the input file " + input_name);
+    if (!output_name.empty()) {
+        if (input_name.empty() ? platform::standard_input_is_file(output_name)
+                               : platform::same_file(input_name, output_name))
+            report.fail("create", output_name,
+                input_name.empty() ? "it is the file of standard input"
+                                   : "it is the input file " + input_name);
+    }
     report.check(output.create(output_name), "create", shown_output_name(output_name));
 }
 

@@ -19,8 +19,8 @@ std::string shown_output_name(std::string const& name);
 void refuse_standard_output_onto_input(Reporter const& report, int argc, char** argv);
 
 // Opens the input, then creates the output. An output that is the input file under any
-// name (a link, another path) is refused before it is created, since creating it
-// would empty the list before its first line was read.
+// name (a link, another path), or the file that standard input reads, is refused before
+// it is created, since creating it would empty the list before its first line was read.
 void open_converter_files(Reporter const& report, TextInput& input, std::string const& input_name,
     TextOutput& output, std::string const& output_name);
 

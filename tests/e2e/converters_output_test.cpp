@@ -1,7 +1,8 @@
 // The file-list converters with their list text on standard output (an empty output
 // name): appending to the input itself is refused before the banner, since the run would
 // read back its own output without end; another file gets the banner and the list text.
-// And a keyboard break while the list is read.
+// An output naming the file on standard input is refused too. And a keyboard break while
+// the list is read.
 #include "tests/support/run_program.h"
 #include "tests/support/scratch.h"
 
@@ -52,6 +53,16 @@ TEST(ConverterStandardOutput, AppendingToTheInputIsRefused)
         EXPECT_EQ(result.errors, row.error);
         EXPECT_EQ(read_file(scratch / "in.txt"), list);
     }
+}
+
+TEST(ConverterStandardInput, AnOutputNamingItsFileIsRefused)
+{
+    ScratchDir scratch;
+    write_file(scratch / "in.txt", list);
+    RunResult result = shell(scratch, "exec '" + tool_path("netconv").string() + "' '' in.txt < in.txt");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.errors, "netconv: cannot create in.txt: it is the file of standard input\n");
+    EXPECT_EQ(read_file(scratch / "in.txt"), list);
 }
 
 TEST(ConverterStandardOutput, AnotherFileGetsTheBannerAndTheList)
