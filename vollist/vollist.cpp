@@ -3,6 +3,7 @@
 // written to a file named after the label.
 #include "common/report.h"
 #include "common/text_stream.h"
+#include "platform/file_handle.h"
 #include "vollist/console_answer.h"
 #include "vollist/item_reader.h"
 #include "vollist/named_files.h"
@@ -94,6 +95,10 @@ int main(int argc, char** argv)
     // The output belongs in the current directory, beside "afil".
     if (output_name.find_first_of("/\\") != std::string::npos)
         report.fail("create", output_name, "a volume label cannot name a file outside the current directory");
+    // Creating the output empties it: as "afil" through a link, the listing would be lost
+    // before its first line was read.
+    if (platform::same_file(listing_name, output_name))
+        report.fail("create", output_name, "it is the listing file " + listing_name);
     common::TextOutput output;
     report.check(items::create_named_file(output, output_name), "create", output_name);
 
