@@ -2,7 +2,7 @@
 // listed file: the quoted name field and the quoted description, continuation lines
 // joined on. Its console texts carry the name of the PCBoard converter it was made from.
 #include "common/columns.h"
-#include "common/converter_files.h"
+#include "common/paired_files.h"
 #include "common/list_entry.h"
 #include "common/report.h"
 #include "common/text_ops.h"
@@ -64,7 +64,8 @@ int main(int argc, char** argv)
     platform::end_on_keyboard_break();
     common::Reporter report { "brentcnv" };
     // Before the banner, which would land in the input as well.
-    common::refuse_standard_output_onto_input(report, argc, argv);
+    if (argc == 3)
+        common::refuse_standard_output_onto_input(report, argv[1], argv[2]);
     common::write_console_line(banner_line);
     common::write_console_line(description_line);
     if (argc != 3) {
@@ -76,7 +77,7 @@ int main(int argc, char** argv)
     std::string const output_name = common::shown_output_name(argv[2]);
     common::TextInput BBS;
     common::TextOutput OUT;
-    common::open_converter_files(report, BBS, argv[1], OUT, argv[2]);
+    common::open_paired_files(report, BBS, argv[1], OUT, argv[2]);
 
     common::Line BLINE;
     common::Line FN;

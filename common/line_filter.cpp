@@ -1,9 +1,8 @@
 #include "common/line_filter.h"
 
+#include "common/paired_files.h"
 #include "common/report.h"
 #include "common/text_stream.h"
-#include "platform/file_handle.h"
-#include "platform/standard_output.h"
 
 #include <string>
 
@@ -20,21 +19,14 @@ int run_line_filter(LineFilter const& filter, int argc, char** argv)
     // empty name, which is standard output.
     std::string input_name = argv[1];
     std::string output_name = argc > 2 ? argv[2] : "";
-    std::string shown_input = input_name.empty() ? "standard input" : input_name;
-    std::string shown_output = output_name.empty() ? "standard output" : output_name;
+    std::string shown_input = shown_input_name(input_name);
+    std::string shown_output = shown_output_name(output_name);
 
     TextInput FIN;
     TextOutput FOUT;
     Line S;
-    report.check(FIN.open(input_name), "open", shown_input);
-    // Creating the output empties it: when it is the input file under any name, the
-    // input would be lost before its first line was read. Standard output appending to
-    // the input would be read back without end, until the disk is full.
-    if (output_name.empty() ? platform::standard_output_is_file(input_name)
-                            : platform::same_file(input_name, output_name))
-        report.fail(output_name.empty() ? "write" : "create", shown_output,
-            input_name.empty() ? "it is the file of standard input" : "it is the input file " + input_name);
-    report.check(FOUT.create(output_name), "create", shown_output);
+    refuse_standard_output_onto_input(report, input_name, output_name);
+    open_paired_files(report, FIN, input_name, FOUT, output_name);
     while (!FIN.at_end()) {
         report.check(FIN.read_line(S), "read", shown_input);
         report.check(FOUT.write_line(filter.rewrite(S.view()).view()), "write", shown_output);

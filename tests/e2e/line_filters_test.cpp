@@ -38,6 +38,9 @@ TEST(LineFilterOutput, StandardOutputAppendingToTheInputIsRefused)
             "padcols: cannot write standard output: it is the input file in.txt\n" },
         { "padcols", " '' < in.txt >> in.txt",
             "padcols: cannot write standard output: it is the file of standard input\n" },
+        // Reading standard input while creating the file it reads would empty it.
+        { "sealline", " '' in.txt < in.txt",
+            "sealline: cannot create in.txt: it is the file of standard input\n" },
     };
     for (auto const& row : rows) {
         SCOPED_TRACE(row.tool + row.line);

@@ -1,4 +1,4 @@
-#include "common/converter_files.h"
+#include "common/paired_files.h"
 
 #include "platform/file_handle.h"
 #include "platform/standard_input.h"
@@ -6,25 +6,19 @@
 
 namespace common {
 
-namespace {
-    constexpr int converter_arguments = 3; // the program, the input, the output
-}
-
 std::string shown_input_name(std::string const& name) { return name.empty() ? "standard input" : name; }
 
 std::string shown_output_name(std::string const& name) { return name.empty() ? "standard output" : name; }
 
-void refuse_standard_output_onto_input(Reporter const& report, int argc, char** argv)
+void refuse_standard_output_onto_input(Reporter const& report, std::string const& input_name,
+    std::string const& output_name)
 {
-    if (argc != converter_arguments || argv[2][0] != '\0')
-        return;
-    std::string input_name = argv[1];
-    if (platform::standard_output_is_file(input_name))
+    if (output_name.empty() && platform::standard_output_is_file(input_name))
         report.fail("write", shown_output_name(""),
             input_name.empty() ? "it is the file of standard input" : "it is the input file " + input_name);
 }
 
-void open_converter_files(Reporter const& report, TextInput& input, std::string const& input_name,
+void open_paired_files(Reporter const& report, TextInput& input, std::string const& input_name,
     TextOutput& output, std::string const& output_name)
 {
     report.check(input.open(input_name), "open", shown_input_name(input_name));
