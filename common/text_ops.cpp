@@ -7,7 +7,7 @@ namespace common {
 
 Line join(std::string_view a, std::string_view b)
 {
-    Line result;
+    Line result { Line::Unfilled {} };
     char* out = result.data();
     std::size_t first = std::min<std::size_t>(a.size(), Line::capacity);
     std::size_t second = std::min<std::size_t>(b.size(), Line::capacity - first);

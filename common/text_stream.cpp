@@ -55,8 +55,6 @@ bool TextInput::fill()
     return true;
 }
 
-int TextInput::peek() { return fill() ? m_buffer[m_position] : -1; }
-
 bool TextInput::at_end()
 {
     if (!fill())
@@ -75,7 +73,8 @@ Status TextInput::read_line(Line& line)
         std::size_t taken = 0;
         while (taken < room) {
             unsigned char c = start[taken];
-            if (c == cr || c == lf || c == eof_mark)
+            // Most bytes lie above all three ends, and one compare passes them.
+            if (c <= eof_mark && (c == cr || c == lf || c == eof_mark))
                 break;
             ++taken;
         }

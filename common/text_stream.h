@@ -40,7 +40,7 @@ public:
 
     // Byte access for readers with rules of their own: the next byte (0 to 255),
     // or -1 when no data is left. A Ctrl-Z is returned like any other byte.
-    int peek();
+    int peek() { return m_position < m_fill || fill() ? m_buffer[m_position] : -1; }
     void take() { ++m_position; }
     // The first read failure met by peek or at_end, if any.
     Status read_status() const { return m_read_status; }

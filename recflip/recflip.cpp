@@ -42,6 +42,7 @@ void text_to_records(State& state, std::string const& text_name, std::string con
     common::RecordFile<Record> records;
     state.report.check(text.open(text_name), "open", text_name);
     state.report.check(records.create(record_name), "create", record_name);
+    records.write_behind(256);
     state.R = 0;
     while (!text.at_end()) {
         state.report.check(text.read_line(line), "read", text_name);
@@ -50,7 +51,8 @@ void text_to_records(State& state, std::string const& text_name, std::string con
         state.report.check(records.write(record), "write", record_name);
         ++state.R;
     }
-    state.report.check(records.close(), "close", record_name);
+    // Closing writes out the last records.
+    state.report.check(records.close(), "write", record_name);
     state.report.check(text.close(), "close", text_name);
 }
 

@@ -57,15 +57,15 @@ bool is_file_entry(std::string_view item)
 }
 
 // Columns 1 to 31 with the separators put in, then "," and the whole label.
-std::string volume_line(std::string_view item, std::string_view label)
+// Builds the volume line into line, whose storage serves every line of the run.
+void build_volume_line(std::string& line, std::string_view item, std::string_view label)
 {
-    std::string line(item.substr(0, kept_columns));
+    line.assign(item.substr(0, kept_columns));
     line[extension_point_column - 1] = '.';
     line[size_comma_column - 1] = ',';
     line[date_comma_column - 1] = ',';
     line += ',';
     line += label;
-    return line;
 }
 
 std::string output_name_for(std::string_view label)
@@ -103,10 +103,13 @@ int main(int argc, char** argv)
     report.check(items::create_named_file(output, output_name), "create", output_name);
 
     common::Line item;
+    std::string line;
     while (!items::at_end(listing)) {
         items::check_read(report, items::read_text_item(listing, item), listing, output);
-        if (is_file_entry(item.view()))
-            report.check(output.write_line(volume_line(item.view(), label)), "write", output_name);
+        if (is_file_entry(item.view())) {
+            build_volume_line(line, item.view(), label);
+            report.check(output.write_line(line), "write", output_name);
+        }
     }
     report.check(listing.close(), "close", listing_name);
     // Closing writes out the last buffered lines.

@@ -1,5 +1,8 @@
 #include "common/fixed_string.h"
 
+#include <cstring>
+#include <string>
+
 #include <gtest/gtest.h>
 
 using common::FixedString;
@@ -48,4 +51,21 @@ TEST(FixedString, ComparesUnsignedBytesShorterPrefixFirst)
         EXPECT_FALSE(a == b);
     }
     EXPECT_TRUE(FixedString<15>("ABC") == FixedString<15>("ABC"));
+}
+
+TEST(FixedString, AssignClearsTheTailOfAnImageReadFromARecord)
+{
+    FixedString<11> cat;
+    std::memset(cat.image(), 'x', FixedString<11>::image_size); // as decoded from a file
+    cat.image()[0] = 3;
+    cat.assign("ab");
+    EXPECT_EQ(cat.view(), "ab");
+    for (std::size_t i = 3; i <= 11; ++i)
+        ASSERT_EQ(cat.image()[i], 0) << "byte " << i;
+    // A joined text assigned into a field leaves no bytes of its own past the length.
+    FixedString<255> desc;
+    desc.assign(std::string(200, 'd'));
+    desc.assign(common::Line(std::string_view("short")).view());
+    EXPECT_EQ(desc.image()[6], 0);
+    EXPECT_EQ(desc.image()[200], 0);
 }
