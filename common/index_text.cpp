@@ -4,8 +4,9 @@
 
 namespace common {
 
-void read_index_line(Line line, INDXREC& record)
+void read_index_line(Line const& text, INDXREC& record)
 {
+    std::string_view line = text.view();
     PARSE(record.FILENAME, line);
     Line BYTES;
     PARSE(BYTES, line);
@@ -13,7 +14,7 @@ void read_index_line(Line line, INDXREC& record)
     PARSE(record.DATE, line);
     PARSE(record.VOL, line);
     PARSE(record.CAT, line);
-    record.DESC.assign(with_closing_quote(line.view()).view());
+    record.DESC.assign(with_closing_quote(line).view());
 }
 
 Line format_index_line(INDXREC const& record)

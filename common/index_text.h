@@ -8,7 +8,7 @@ namespace common {
 
 // Splits the line field by field; BYTES is 0 when its text is not a number, and DESC
 // gets a closing quote when it has none.
-void read_index_line(Line line, INDXREC& record);
+void read_index_line(Line const& line, INDXREC& record);
 
 // The fields joined with commas, BYTES in decimal, cut to 255 bytes.
 Line format_index_line(INDXREC const& record);

@@ -28,15 +28,15 @@ FixedString<11> number_to_text(std::int32_t value);
 std::int32_t bytes_field_value(std::string_view text);
 
 // Splits the next comma-delimited field off the front of line into field. Without a
-// comma the field is empty and the line stays as it was.
+// comma the field is empty and the line stays as it was. The line is a view of the rest
+// of the text, so nothing is copied but the field.
 template<std::size_t N>
-void PARSE(FixedString<N>& field, Line& line)
+void PARSE(FixedString<N>& field, std::string_view& line)
 {
-    std::string_view rest = line.view();
-    int X = find(',', rest);
-    field.assign(cut(rest, 1, X - 1));
+    int X = find(',', line);
+    field.assign(cut(line, 1, X - 1));
     if (X != 0)
-        line.assign(cut(rest, X + 1, static_cast<int>(rest.size()) - X));
+        line = cut(line, X + 1, static_cast<int>(line.size()) - X);
 }
 
 // One double quote joined to a text that does not end in one (or is empty); under the

@@ -88,23 +88,23 @@ TEST(TextOps, NumberToTextAndBytesField)
 
 TEST(TextOps, ParseSplitsOffTheFrontField)
 {
-    common::Line line("a,b,c");
+    std::string_view line = "a,b,c";
     common::FixedString<15> field;
     common::PARSE(field, line);
     EXPECT_EQ(field.view(), "a");
-    EXPECT_EQ(line.view(), "b,c");
+    EXPECT_EQ(line, "b,c");
 
-    common::Line no_comma("abc");
+    std::string_view no_comma = "abc";
     common::PARSE(field, no_comma);
     EXPECT_EQ(field.view(), "");
-    EXPECT_EQ(no_comma.view(), "abc");
+    EXPECT_EQ(no_comma, "abc");
 
-    common::Line leading(",x");
+    std::string_view leading = ",x";
     common::PARSE(field, leading);
     EXPECT_EQ(field.view(), "");
-    EXPECT_EQ(leading.view(), "x");
+    EXPECT_EQ(leading, "x");
 
-    common::Line long_field("\"12345678901234567890\",rest");
+    std::string_view long_field = "\"12345678901234567890\",rest";
     common::PARSE(field, long_field);
     EXPECT_EQ(field.view(), "\"12345678901234");
 }
