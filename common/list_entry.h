@@ -19,6 +19,16 @@ Line name_field(std::string_view root, std::string_view extension);
 // A double quote, the name field, quote-comma-quote and the description; no line end.
 Status write_entry_opening(TextOutput& output, std::string_view name_field, std::string_view description);
 
+// An entry line of the PCBoard layouts, whose first dot stands in column P: the root is
+// columns root_column to P - 1, the extension the dot and up to three more characters
+// (blanks included), the description the line from description_column on. Writes the
+// entry's opening part.
+Status write_dotted_entry(TextOutput& output, std::string_view line, int root_column, int P, int description_column);
+
+// Continuation text of the PCBoard layouts: one blank, then the line from
+// description_column on.
+Status write_continuation(TextOutput& output, std::string_view line, int description_column);
+
 // The closing sequence of an open entry: a double quote, CR, LF.
 Status write_entry_closing(TextOutput& output);
 

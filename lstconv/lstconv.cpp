@@ -60,9 +60,6 @@ int main(int argc, char** argv)
     common::open_paired_files(report, BBS, argv[1], OUT, argv[2]);
 
     common::Line BLINE;
-    common::Line BROOT;
-    common::Line BEXT;
-    common::Line BDESC;
     int P = 0;
     int FLG = 1; // the first accepted line has no entry before it to close
     while (!BBS.at_end()) {
@@ -74,17 +71,10 @@ int main(int argc, char** argv)
             report.check(common::write_entry_closing(OUT), "write", output_name);
         P = common::find('.', line);
         FLG = 0;
-        if (P >= 1 && P <= last_dot_column) {
-            BROOT.assign(common::cut(line, 1, P - 1));
-            BEXT.assign(common::cut(line, P, 4));
-            BDESC.assign(common::from_column(line, description_column));
-            BROOT = common::name_field(BROOT.view(), BEXT.view());
-            report.check(common::write_entry_opening(OUT, BROOT.view(), BDESC.view()), "write", output_name);
-        } else {
-            report.check(
-                OUT.write_text(common::join(" ", common::from_column(line, description_column)).view()),
-                "write", output_name);
-        }
+        if (P >= 1 && P <= last_dot_column)
+            report.check(common::write_dotted_entry(OUT, line, 1, P, description_column), "write", output_name);
+        else
+            report.check(common::write_continuation(OUT, line, description_column), "write", output_name);
     }
     report.check(common::write_final_quote(OUT), "write", output_name);
     report.check(BBS.close(), "close", input_name);

@@ -3,6 +3,7 @@
 // column rules give, and the run ending in a lone double quote.
 #include "tests/support/run_program.h"
 #include "tests/support/scratch.h"
+#include "tests/support/text_lines.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -15,31 +16,6 @@ namespace fs = std::filesystem;
 using namespace suite_test;
 
 namespace {
-
-// The lines as the text layer reads them: CR LF, CR or LF ends a line, a Ctrl-Z ends
-// the input, a line keeps its first 255 bytes.
-std::vector<std::string> lines_of(std::string const& bytes)
-{
-    std::vector<std::string> lines;
-    std::string line;
-    bool open = false;
-    for (std::size_t at = 0; at < bytes.size() && bytes[at] != '\x1a'; ++at) {
-        char c = bytes[at];
-        if (c == '\r' || c == '\n') {
-            if (c == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n')
-                ++at;
-            lines.push_back(line.substr(0, 255));
-            line.clear();
-            open = false;
-        } else {
-            line += c;
-            open = true;
-        }
-    }
-    if (open)
-        lines.push_back(line.substr(0, 255));
-    return lines;
-}
 
 // Output lines end in CR LF; the last one ends in the lone closing quote instead.
 std::vector<std::string> output_lines(std::string const& output)
@@ -102,7 +78,7 @@ void expect_one_line_per_listed_file(Layout const& layout)
 
         // In every layout here a listed file is a line that does not begin with a blank.
         std::vector<std::string> names;
-        for (auto const& line : lines_of(read_file(file)))
+        for (auto const& line : text_lines(read_file(file)))
             if (!line.empty() && line[0] != ' ')
                 names.push_back(first_word(line));
         std::string output = read_file(scratch / "out.txt");

@@ -13,17 +13,6 @@ using namespace suite_test;
 
 namespace {
 
-// Runs a shell command line in the scratch folder, for the redirections.
-RunResult shell(ScratchDir const& scratch, std::string const& line)
-{
-    RunOptions options;
-    options.program = "/bin/sh";
-    options.arguments = { "-c", line };
-    options.directory = scratch.path();
-    options.time_limit = std::chrono::seconds(20);
-    return run_program(options);
-}
-
 std::string const list = "ABC.ZIP                          Sample archive\r\n";
 
 }
@@ -47,7 +36,7 @@ TEST(ConverterStandardOutput, AppendingToTheInputIsRefused)
         SCOPED_TRACE(row.tool + row.line);
         ScratchDir scratch;
         write_file(scratch / "in.txt", list);
-        RunResult result = shell(scratch, "exec '" + tool_path(row.tool).string() + "'" + row.line);
+        RunResult result = run_shell(scratch.path(), "exec '" + tool_path(row.tool).string() + "'" + row.line);
         EXPECT_FALSE(result.timed_out);
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.errors, row.error);
@@ -59,7 +48,7 @@ TEST(ConverterStandardInput, AnOutputNamingItsFileIsRefused)
 {
     ScratchDir scratch;
     write_file(scratch / "in.txt", list);
-    RunResult result = shell(scratch, "exec '" + tool_path("netconv").string() + "' '' in.txt < in.txt");
+    RunResult result = run_shell(scratch.path(), "exec '" + tool_path("netconv").string() + "' '' in.txt < in.txt");
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.errors, "netconv: cannot create in.txt: it is the file of standard input\n");
     EXPECT_EQ(read_file(scratch / "in.txt"), list);
@@ -70,7 +59,7 @@ TEST(ConverterStandardOutput, AnotherFileGetsTheBannerAndTheList)
     ScratchDir scratch;
     write_file(scratch / "in.txt", list);
     write_file(scratch / "out.txt", "kept\r\n");
-    RunResult result = shell(scratch, "exec '" + tool_path("lstconv").string() + "' in.txt '' >> out.txt");
+    RunResult result = run_shell(scratch.path(), "exec '" + tool_path("lstconv").string() + "' in.txt '' >> out.txt");
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.errors, "");
     EXPECT_EQ(read_file(scratch / "out.txt"),

@@ -3,6 +3,7 @@
 // ends, Ctrl-Z, overlong lines or CP437 bytes.
 #include "tests/support/run_program.h"
 #include "tests/support/scratch.h"
+#include "tests/support/text_lines.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -14,31 +15,6 @@ namespace fs = std::filesystem;
 using namespace suite_test;
 
 namespace {
-
-// The lines as the text layer reads them: CR LF, CR or LF ends a line, a Ctrl-Z ends
-// the input, a line keeps its first 255 bytes.
-std::vector<std::string> lines_of(std::string const& bytes)
-{
-    std::vector<std::string> lines;
-    std::string line;
-    bool open = false;
-    for (std::size_t at = 0; at < bytes.size() && bytes[at] != '\x1a'; ++at) {
-        char c = bytes[at];
-        if (c == '\r' || c == '\n') {
-            if (c == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n')
-                ++at;
-            lines.push_back(line.substr(0, 255));
-            line.clear();
-            open = false;
-        } else {
-            line += c;
-            open = true;
-        }
-    }
-    if (open)
-        lines.push_back(line.substr(0, 255));
-    return lines;
-}
 
 std::string crlf_lines(std::vector<std::string> const& lines)
 {
@@ -78,7 +54,7 @@ void expect_filter_over_corpus(std::string const& tool, Rule rule)
         ASSERT_EQ(result.status, 0) << result.errors;
         EXPECT_EQ(result.errors, "");
         std::vector<std::string> expected;
-        for (auto const& line : lines_of(read_file(file)))
+        for (auto const& line : text_lines(read_file(file)))
             expected.push_back(rule(line));
         EXPECT_EQ(first_difference(crlf_lines(expected), read_file(scratch / "out.txt")), "");
     }

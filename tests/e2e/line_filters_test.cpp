@@ -9,21 +9,6 @@
 
 using namespace suite_test;
 
-namespace {
-
-// Runs a shell command line in the scratch folder, for the redirections.
-RunResult shell(ScratchDir const& scratch, std::string const& line)
-{
-    RunOptions options;
-    options.program = "/bin/sh";
-    options.arguments = { "-c", line };
-    options.directory = scratch.path();
-    options.time_limit = std::chrono::seconds(20);
-    return run_program(options);
-}
-
-}
-
 TEST(LineFilterOutput, StandardOutputAppendingToTheInputIsRefused)
 {
     struct Row {
@@ -49,7 +34,7 @@ TEST(LineFilterOutput, StandardOutputAppendingToTheInputIsRefused)
         // the disk is full.
         std::string input = "first\r\nsecond\r\n";
         write_file(scratch / "in.txt", input);
-        RunResult result = shell(scratch, "exec '" + tool_path(row.tool).string() + "'" + row.line);
+        RunResult result = run_shell(scratch.path(), "exec '" + tool_path(row.tool).string() + "'" + row.line);
         EXPECT_FALSE(result.timed_out);
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.errors, row.error);
@@ -62,7 +47,7 @@ TEST(LineFilterOutput, StandardOutputOnAnotherFileIsWritten)
     ScratchDir scratch;
     write_file(scratch / "in.txt", "a\r\n");
     write_file(scratch / "out.txt", "kept\r\n");
-    RunResult result = shell(scratch, "exec '" + tool_path("sealline").string() + "' in.txt >> out.txt");
+    RunResult result = run_shell(scratch.path(), "exec '" + tool_path("sealline").string() + "' in.txt >> out.txt");
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.errors, "");
     EXPECT_EQ(read_file(scratch / "out.txt"), "kept\r\na\"\r\n");

@@ -49,6 +49,16 @@ namespace {
     };
 }
 
+RunResult run_shell(std::filesystem::path const& directory, std::string const& line)
+{
+    RunOptions options;
+    options.program = "/bin/sh";
+    options.arguments = { "-c", line };
+    options.directory = directory;
+    options.time_limit = std::chrono::seconds(20);
+    return run_program(options);
+}
+
 std::filesystem::path tool_path(std::string const& name) { return std::filesystem::path(SUITE_BIN_DIR) / name; }
 
 std::optional<std::filesystem::path> corpus_directory()

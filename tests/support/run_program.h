@@ -34,6 +34,9 @@ struct RunResult {
 
 RunResult run_program(RunOptions const& options);
 
+// Runs a shell command line (for its redirections) in a folder.
+RunResult run_shell(std::filesystem::path const& directory, std::string const& line);
+
 // The path of a program of the suite in the build's bin folder.
 std::filesystem::path tool_path(std::string const& name);
 
