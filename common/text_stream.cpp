@@ -4,6 +4,9 @@
 
 #include <cerrno>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace common {
 
@@ -14,6 +17,32 @@ namespace {
     constexpr unsigned char lf = 0x0A;
     constexpr unsigned char eof_mark = 0x1A;
     constexpr std::size_t number_token_limit = 32;
+
+    // How many bytes from start come before the first CR, LF or Ctrl-Z (count when none
+    // does). Lines are scanned sixteen bytes at a time where the processor allows.
+    std::size_t bytes_before_line_end(unsigned char const* start, std::size_t count)
+    {
+        std::size_t at = 0;
+#if defined(__SSE2__)
+        __m128i const crs = _mm_set1_epi8(static_cast<char>(cr));
+        __m128i const lfs = _mm_set1_epi8(static_cast<char>(lf));
+        __m128i const eofs = _mm_set1_epi8(static_cast<char>(eof_mark));
+        for (; at + 16 <= count; at += 16) {
+            __m128i block = _mm_loadu_si128(reinterpret_cast<__m128i const*>(start + at));
+            __m128i ends = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, crs), _mm_cmpeq_epi8(block, lfs)),
+                _mm_cmpeq_epi8(block, eofs));
+            if (int mask = _mm_movemask_epi8(ends))
+                return at + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+        }
+#endif
+        for (; at < count; ++at) {
+            unsigned char c = start[at];
+            // Most bytes lie above all three ends, and one compare passes them.
+            if (c <= eof_mark && (c == cr || c == lf || c == eof_mark))
+                break;
+        }
+        return at;
+    }
 }
 
 TextInput::TextInput()
@@ -70,14 +99,7 @@ Status TextInput::read_line(Line& line)
     while (!full && fill()) {
         unsigned char const* start = m_buffer.get() + m_position;
         std::size_t room = std::min(m_fill - m_position, Line::capacity - length);
-        std::size_t taken = 0;
-        while (taken < room) {
-            unsigned char c = start[taken];
-            // Most bytes lie above all three ends, and one compare passes them.
-            if (c <= eof_mark && (c == cr || c == lf || c == eof_mark))
-                break;
-            ++taken;
-        }
+        std::size_t taken = bytes_before_line_end(start, room);
         std::memcpy(out + length, start, taken);
         length += taken;
         m_position += taken;
