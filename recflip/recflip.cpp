@@ -6,10 +6,12 @@
 #include "common/records.h"
 #include "common/report.h"
 #include "common/text_stream.h"
+#include "platform/file_handle.h"
 #include "platform/keyboard_break.h"
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -33,6 +35,14 @@ struct State {
     common::INDXREC IDXR;
 };
 
+// Creating the output empties it: were it the input through a link, the input would be
+// lost before its first line or record was read.
+void refuse_output_onto_input(State const& state, std::string const& input_name, std::string const& output_name)
+{
+    if (platform::same_file(input_name, output_name))
+        state.report.fail("create", output_name, "it is the input file " + input_name);
+}
+
 // Text lines become records 0, 1, 2, ... in the order of the lines.
 template<typename Record, typename Convert>
 void text_to_records(State& state, std::string const& text_name, std::string const& record_name,
@@ -41,6 +51,7 @@ void text_to_records(State& state, std::string const& text_name, std::string con
     common::TextInput text;
     common::RecordFile<Record> records;
     state.report.check(text.open(text_name), "open", text_name);
+    refuse_output_onto_input(state, text_name, record_name);
     state.report.check(records.create(record_name), "create", record_name);
     records.write_behind(256);
     state.R = 0;
@@ -65,6 +76,7 @@ void records_to_text(State& state, std::string const& record_name, std::string c
     common::TextOutput text;
     state.report.check(records.open(record_name), "open", record_name);
     records.read_ahead(256);
+    refuse_output_onto_input(state, record_name, text_name);
     state.report.check(text.create(text_name), "create", text_name);
     state.R = 0;
     for (;;) {

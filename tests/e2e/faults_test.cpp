@@ -1,0 +1,457 @@
+// Every program that writes files, under the faults a file system can put in its way and
+// under a keyboard break: each run ends with its one failure line and its documented
+// status, never 0, leaves every file that was there byte for byte as it was, and leaves
+// no new file but its own output (and that only where the run got as far as making it).
+#include "common/records.h"
+#include "tests/support/run_program.h"
+#include "tests/support/scratch.h"
+
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace suite_test;
+
+namespace {
+
+struct File {
+    std::string name;
+    std::string bytes;
+};
+
+// The command line and console input of one run.
+struct Invocation {
+    std::vector<std::string> arguments;
+    std::string console;
+};
+
+enum class Reporting {
+    standard_error, // "tool: cannot <action> <file>: <cause>", status 1
+    runtime_error, // the merger's "Runtime error NNN at SSSS:OOOO." on standard output
+};
+
+enum class LongRun {
+    none, // the input cannot be made to last: record files are read by position
+    fifo_input, // the first input is a FIFO that never ends
+    large_index, // the merger on a 32767-record index, every record looked up
+};
+
+using Names = std::vector<std::string>;
+
+struct Program {
+    std::string title; // the tool, and its mode where it has several
+    std::string tool;
+    std::vector<File> inputs;
+    std::string output;
+    Invocation (*invocation)(Names const& inputs, std::string const& output);
+    // The names are fixed in the program; a fault reaches them through a link.
+    bool fixed_names { false };
+    Reporting reporting { Reporting::standard_error };
+    std::string same_file_cause { "it is the input file " }; // before the input's name
+    LongRun long_run { LongRun::fifo_input };
+    int break_status { 255 }; // or 128 + SIGINT where the system's default ends the program
+};
+
+enum class Fault {
+    output_on_full_device,
+    output_in_missing_directory,
+    output_over_read_only_file,
+    output_over_directory,
+    input_missing,
+    input_unreadable,
+    input_is_directory,
+    output_is_input_by_name,
+    output_is_input_by_another_path,
+    output_is_input_through_link,
+    keyboard_break,
+};
+
+struct FaultInfo {
+    Fault fault;
+    std::string_view title;
+    bool names_an_input; // applied to each input in turn
+};
+
+constexpr FaultInfo faults[] = {
+    { Fault::output_on_full_device, "output on a full device", false },
+    { Fault::output_in_missing_directory, "output in a missing directory", false },
+    { Fault::output_over_read_only_file, "output over a read-only file", false },
+    { Fault::output_over_directory, "output over a directory", false },
+    { Fault::input_missing, "input missing", true },
+    { Fault::input_unreadable, "input unreadable", true },
+    { Fault::input_is_directory, "input a directory", true },
+    { Fault::output_is_input_by_name, "output the input by its name", true },
+    { Fault::output_is_input_by_another_path, "output the input by another path", true },
+    { Fault::output_is_input_through_link, "output the input through a link", true },
+    { Fault::keyboard_break, "keyboard break in a long run", false },
+};
+
+// How a run must end: the report's parts, the merger's code and place, and whether the
+// run may have made its output.
+struct Expected {
+    std::string action;
+    std::string file;
+    std::string cause;
+    int code { 0 };
+    int segment { 0 };
+    int offset { 0 };
+    bool output_may_appear { false };
+};
+
+template <typename Record> void append(std::string& file, Record const& record)
+{
+    unsigned char image[Record::size];
+    record.encode(image);
+    file.append(reinterpret_cast<char const*>(image), Record::size);
+}
+
+std::string list_name(int number)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "\"%06d  .ZIP\"", number);
+    return name;
+}
+
+// Index records of the given names; an empty quoted description has it looked up.
+std::string index_file(int records, std::string_view description)
+{
+    std::string file;
+    for (int number = 0; number < records; ++number) {
+        common::INDXREC record;
+        record.FILENAME.assign(list_name(number));
+        record.BYTES = 1024;
+        record.DATE.assign("\"03-17-87\"");
+        record.VOL.assign("\"SW1\"");
+        record.CAT.assign(common::empty_quoted_field);
+        record.DESC.assign(description);
+        append(file, record);
+    }
+    return file;
+}
+
+std::string list_file(int records)
+{
+    std::string file;
+    for (int number = 0; number < records; ++number) {
+        common::BBSREC record;
+        record.FILENAME.assign(list_name(number));
+        record.DESC.assign("\"about " + std::to_string(number) + "\"");
+        append(file, record);
+    }
+    return file;
+}
+
+Invocation input_and_output(Names const& inputs, std::string const& output)
+{
+    return { { inputs[0], output }, "" };
+}
+
+std::vector<Program> programs()
+{
+    auto merger = [](std::string tool) {
+        return Program {
+            .title = tool,
+            .tool = tool,
+            .inputs
+            = { { "idx.rnd", index_file(2, common::empty_quoted_field) }, { "bbs.rnd", list_file(2) } },
+            .output = "out.rnd",
+            .invocation =
+                [](Names const& inputs, std::string const& output) {
+                    return Invocation { { inputs[0], inputs[1], output }, "B\r\n" };
+                },
+            .reporting = Reporting::runtime_error,
+            .long_run = LongRun::large_index,
+        };
+    };
+    auto filter = [](std::string tool, std::string lines) {
+        return Program {
+            .title = tool,
+            .tool = tool,
+            .inputs = { { "in.txt", lines } },
+            .output = "out.txt",
+            .invocation = input_and_output,
+        };
+    };
+    return {
+        {
+            .title = "recflip mode 1",
+            .tool = "recflip",
+            .inputs = { { "bbs.seq", "\"ABC     .ZIP\",\"Sample archive\"\r\n" } },
+            .output = "bbs.rnd",
+            .invocation =
+                [](Names const&, std::string const&) {
+                    return Invocation { {}, "1\r\n" };
+                },
+            .fixed_names = true,
+        },
+        {
+            .title = "recflip mode 3",
+            .tool = "recflip",
+            .inputs = { { "out.rnd", index_file(2, "\"kept\"") } },
+            .output = "out.txt",
+            .invocation =
+                [](Names const&, std::string const&) {
+                    return Invocation { {}, "3\r\n" };
+                },
+            .fixed_names = true,
+            .long_run = LongRun::none,
+        },
+        merger("tagmerge"),
+        merger("tagmerg8"),
+        filter("lstconv",
+            "ABC.ZIP         12345  03-17-87  Sample archive\r\n"
+            "                               | of two parts\r\n"),
+        filter("netconv", " ABC.ZIP         12345  03-17-87  Sample archive\r\n"),
+        filter("brentcnv", "ABC.ZIP         12345  03-17-87  Sample archive \r\n"),
+        filter("sealline", "\"A\",1,\"d\",\"v\",\"c\",\"open\r\n"),
+        filter("padcols", "A.ZIP,1,03-17-87,SW1\r\n"),
+        {
+            .title = "vollist",
+            .tool = "vollist",
+            .inputs = { { "afil", "NAME     EXT      1234 05-06-91   2:34p\r\n" } },
+            .output = "DISK01.txt",
+            .invocation =
+                [](Names const&, std::string const&) {
+                    return Invocation { { "DISK01" }, "" };
+                },
+            .fixed_names = true,
+            .same_file_cause = "it is the listing file ",
+            .break_status = 128 + SIGINT,
+        },
+        {
+            .title = "slashfix",
+            .tool = "slashfix",
+            .inputs = { { "dates.txt", "README.TXT,00512,3/5/1987\r\n" } },
+            .output = "fixed.txt",
+            .invocation =
+                [](Names const& inputs, std::string const& output) {
+                    return Invocation { {}, inputs[0] + "\r\n" + output + "\r\n" };
+                },
+            .same_file_cause = "it is the source file ",
+            .break_status = 128 + SIGINT,
+        },
+    };
+}
+
+// Everything below the folder: files with their bytes, links with their targets, so that
+// a changed input, a replaced link and a new file all show.
+std::map<std::string, std::string> snapshot(fs::path const& folder)
+{
+    std::map<std::string, std::string> entries;
+    for (auto const& entry : fs::recursive_directory_iterator(folder)) {
+        std::string name = entry.path().lexically_relative(folder).string();
+        if (entry.is_symlink())
+            entries[name] = "link to " + fs::read_symlink(entry.path()).string();
+        else if (entry.is_directory())
+            entries[name] = "directory";
+        else if (entry.is_fifo())
+            entries[name] = "fifo";
+        else
+            entries[name] = "file " + read_file(entry.path());
+    }
+    return entries;
+}
+
+// A FIFO the test holds open for writing, so that the program's reads wait for more.
+class EndlessInput {
+public:
+    EndlessInput(fs::path const& path, std::string_view first_bytes)
+    {
+        if (::mkfifo(path.c_str(), 0666) != 0)
+            throw std::runtime_error("cannot make the FIFO " + path.string());
+        m_descriptor = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+        if (m_descriptor < 0
+            || ::write(m_descriptor, first_bytes.data(), first_bytes.size())
+                != static_cast<ssize_t>(first_bytes.size()))
+            throw std::runtime_error("cannot fill the FIFO " + path.string());
+    }
+    ~EndlessInput()
+    {
+        if (m_descriptor >= 0)
+            ::close(m_descriptor);
+    }
+    EndlessInput(EndlessInput const&) = delete;
+    EndlessInput& operator=(EndlessInput const&) = delete;
+
+private:
+    int m_descriptor { -1 };
+};
+
+std::string report_line(Program const& program, Expected const& expected)
+{
+    if (program.reporting == Reporting::standard_error)
+        return program.tool + ": cannot " + expected.action + " " + expected.file + ": " + expected.cause
+            + "\n";
+    char line[64];
+    std::snprintf(line, sizeof line, "Runtime error %03d at %04X:%04X.\r\n", expected.code, expected.segment,
+        expected.offset);
+    return line;
+}
+
+void run_with_fault(Program const& program, Fault fault, std::size_t faulty_input)
+{
+    ScratchDir scratch;
+    // Open to the unprivileged user of the read-only cases, who must create files here.
+    fs::permissions(scratch.path(), fs::perms(0777));
+    Names input_names;
+    for (auto const& input : program.inputs) {
+        write_file(scratch / input.name, input.bytes);
+        fs::permissions(scratch / input.name, fs::perms(0644));
+        input_names.push_back(input.name);
+    }
+    std::string const& input_name = input_names[faulty_input];
+
+    // The output reaches the place the fault needs: named so, or, for a fixed name,
+    // through a link of that name.
+    std::string output = program.output;
+    auto place_output = [&](std::string const& place) {
+        if (program.fixed_names)
+            fs::create_symlink(place, scratch / program.output);
+        else
+            output = place;
+    };
+
+    RunOptions options;
+    options.program = tool_path(program.tool);
+    options.directory = scratch.path();
+    std::optional<EndlessInput> endless;
+    Expected expected;
+    auto opening = [&](std::string cause, int code) {
+        expected = { "open", input_name, cause, code, 2, 1 + static_cast<int>(faulty_input) };
+    };
+    auto creating = [&](std::string cause, int code) { expected = { "create", output, cause, code, 2, 4 }; };
+    auto refused_as_input = [&] {
+        expected = { "create", output, program.same_file_cause + input_name, 5, 2, 3 };
+    };
+
+    switch (fault) {
+    case Fault::output_on_full_device:
+        place_output("/dev/full");
+        expected = { "write", output, "No space left on device", 101, 3, 6 };
+        break;
+    case Fault::output_in_missing_directory:
+        place_output("nodir/" + program.output);
+        creating("No such file or directory", 3);
+        break;
+    case Fault::output_over_read_only_file:
+        write_file(scratch / output, "kept\r\n");
+        fs::permissions(scratch / output, fs::perms(0444));
+        options.as_unprivileged_user = true;
+        creating("Permission denied", 5);
+        break;
+    case Fault::output_over_directory:
+        fs::create_directory(scratch / output);
+        creating("Is a directory", 5);
+        break;
+    case Fault::input_missing:
+        fs::remove(scratch / input_name);
+        opening("No such file or directory", 2);
+        break;
+    case Fault::input_unreadable:
+        fs::permissions(scratch / input_name, fs::perms::none);
+        options.as_unprivileged_user = true;
+        opening("Permission denied", 5);
+        break;
+    case Fault::input_is_directory:
+        fs::remove(scratch / input_name);
+        fs::create_directory(scratch / input_name);
+        opening("Is a directory", 5);
+        break;
+    case Fault::output_is_input_by_name:
+        output = input_name;
+        refused_as_input();
+        break;
+    case Fault::output_is_input_by_another_path:
+        output = "./" + input_name;
+        refused_as_input();
+        break;
+    case Fault::output_is_input_through_link:
+        if (program.fixed_names) {
+            place_output(input_name);
+        } else {
+            fs::create_symlink(input_name, scratch / "link");
+            output = "link";
+        }
+        refused_as_input();
+        break;
+    case Fault::keyboard_break:
+        expected.output_may_appear = true;
+        if (program.long_run == LongRun::fifo_input) {
+            fs::remove(scratch / input_name);
+            endless.emplace(scratch / input_name, program.inputs[faulty_input].bytes);
+            // The program has read what the FIFO holds and waits for more.
+            options.interrupt_after = std::chrono::milliseconds(300);
+        } else {
+            write_file(scratch / input_names[0], index_file(32767, common::empty_quoted_field));
+            write_file(scratch / input_names[1], list_file(32767));
+            options.interrupt_when_output_holds = "Processing";
+        }
+        break;
+    }
+
+    Invocation invocation = program.invocation(input_names, output);
+    options.arguments = invocation.arguments;
+    options.standard_input = invocation.console;
+    auto before = snapshot(scratch.path());
+    RunResult result = run_program(options);
+    // The merger's whole run takes well under a second; should the break arrive only
+    // after it ended, the run is made again rather than taken for one that ignores it.
+    for (int attempt = 1; attempt < 3 && fault == Fault::keyboard_break && result.status == 0; ++attempt)
+        result = run_program(options);
+    endless.reset();
+    auto after = snapshot(scratch.path());
+
+    EXPECT_FALSE(result.timed_out);
+    if (fault == Fault::keyboard_break) {
+        EXPECT_EQ(result.status, program.break_status);
+        EXPECT_EQ(result.errors, "");
+    } else if (program.reporting == Reporting::standard_error) {
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.errors, report_line(program, expected));
+    } else {
+        EXPECT_EQ(result.status, expected.code);
+        EXPECT_EQ(result.errors, "");
+        EXPECT_TRUE(result.output.ends_with(report_line(program, expected))) << escaped(result.output);
+    }
+    for (auto const& [name, was] : before) {
+        auto now = after.find(name);
+        if (now == after.end())
+            ADD_FAILURE() << name << " has gone";
+        else if (std::string difference = first_difference(was, now->second); !difference.empty())
+            ADD_FAILURE() << name << " has changed: " << difference;
+    }
+    for (auto const& [name, now] : after) {
+        if (!before.contains(name) && !(expected.output_may_appear && name == output))
+            ADD_FAILURE() << name << " has appeared";
+    }
+}
+
+}
+
+TEST(Faults, EveryWritingProgramEndsWithItsReportAndLosesNothing)
+{
+    for (auto const& program : programs()) {
+        for (auto const& [fault, title, names_an_input] : faults) {
+            bool by_user_name
+                = fault == Fault::output_is_input_by_name || fault == Fault::output_is_input_by_another_path;
+            if (by_user_name && program.fixed_names)
+                continue; // a fixed output name is never an input's name
+            if (fault == Fault::keyboard_break && program.long_run == LongRun::none)
+                continue;
+            std::size_t inputs = names_an_input ? program.inputs.size() : 1;
+            for (std::size_t input = 0; input < inputs; ++input) {
+                SCOPED_TRACE(program.title + ": " + std::string(title)
+                    + (names_an_input ? " (" + program.inputs[input].name + ")" : ""));
+                run_with_fault(program, fault, input);
+            }
+        }
+    }
+}
