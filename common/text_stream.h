@@ -42,6 +42,15 @@ public:
     // or -1 when no data is left. A Ctrl-Z is returned like any other byte.
     int peek() { return m_position < m_fill || fill() ? m_buffer[m_position] : -1; }
     void take() { ++m_position; }
+    // The bytes read ahead and not yet taken (none only when no data is left or a read
+    // failed), for readers that scan many at once; take(count) consumes the first ones.
+    std::string_view buffered()
+    {
+        if (m_position >= m_fill && !fill())
+            return {};
+        return { reinterpret_cast<char const*>(m_buffer.get() + m_position), m_fill - m_position };
+    }
+    void take(std::size_t count) { m_position += count; }
     // The first read failure met by peek or at_end, if any.
     Status read_status() const { return m_read_status; }
 

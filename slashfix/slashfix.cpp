@@ -56,13 +56,14 @@ int main()
     common::Line name;
     items::NumericItem size;
     common::Line date;
+    std::string line; // its storage serves every line of the run
     while (!items::at_end(source)) {
         items::check_read(report, items::read_text_item(source, name), source, target);
         items::check_read(report, further_item(source), source, target);
         items::check_read(report, items::read_numeric_item(source, size), source, target);
         items::check_read(report, further_item(source), source, target);
         items::check_read(report, items::read_text_item(source, date), source, target);
-        std::string line(name.view());
+        line.assign(name.view());
         line += ',';
         line += size_text(size);
         line += ',';
