@@ -54,6 +54,8 @@ struct Program {
     Invocation (*invocation)(Names const& inputs, std::string const& output);
     // The names are fixed in the program; a fault reaches them through a link.
     bool fixed_names { false };
+    // The empty output name writes standard output.
+    bool writes_standard_output { false };
     Reporting reporting { Reporting::standard_error };
     std::string same_file_cause { "it is the input file " }; // before the input's name
     LongRun long_run { LongRun::fifo_input };
@@ -62,6 +64,7 @@ struct Program {
 
 enum class Fault {
     output_on_full_device,
+    standard_output_on_full_device,
     output_in_missing_directory,
     output_over_read_only_file,
     output_over_directory,
@@ -82,6 +85,7 @@ struct FaultInfo {
 
 constexpr FaultInfo faults[] = {
     { Fault::output_on_full_device, "output on a full device", false },
+    { Fault::standard_output_on_full_device, "standard output on a full device", false },
     { Fault::output_in_missing_directory, "output in a missing directory", false },
     { Fault::output_over_read_only_file, "output over a read-only file", false },
     { Fault::output_over_directory, "output over a directory", false },
@@ -178,6 +182,7 @@ std::vector<Program> programs()
             .inputs = { { "in.txt", lines } },
             .output = "out.txt",
             .invocation = input_and_output,
+            .writes_standard_output = true,
         };
     };
     return {
@@ -337,6 +342,10 @@ void run_with_fault(Program const& program, Fault fault, std::size_t faulty_inpu
         place_output("/dev/full");
         expected = { "write", output, "No space left on device", 101, 3, 6 };
         break;
+    case Fault::standard_output_on_full_device:
+        output = "";
+        expected = { "write", "standard output", "No space left on device" };
+        break;
     case Fault::output_in_missing_directory:
         place_output("nodir/" + program.output);
         creating("No such file or directory", 3);
@@ -399,6 +408,11 @@ void run_with_fault(Program const& program, Fault fault, std::size_t faulty_inpu
 
     Invocation invocation = program.invocation(input_names, output);
     options.arguments = invocation.arguments;
+    if (fault == Fault::standard_output_on_full_device) {
+        options.arguments.insert(
+            options.arguments.begin(), { "-c", "exec \"$0\" \"$@\" > /dev/full", options.program.string() });
+        options.program = "/bin/sh";
+    }
     options.standard_input = invocation.console;
     auto before = snapshot(scratch.path());
     RunResult result = run_program(options);
@@ -445,6 +459,8 @@ TEST(Faults, EveryWritingProgramEndsWithItsReportAndLosesNothing)
             if (by_user_name && program.fixed_names)
                 continue; // a fixed output name is never an input's name
             if (fault == Fault::keyboard_break && program.long_run == LongRun::none)
+                continue;
+            if (fault == Fault::standard_output_on_full_device && !program.writes_standard_output)
                 continue;
             std::size_t inputs = names_an_input ? program.inputs.size() : 1;
             for (std::size_t input = 0; input < inputs; ++input) {
