@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Merges an index of 32767 records against a list of 32767 records, half of the index
-# names found, and against a list of 1023 records with the same share found; prints
+# Merges an index of 32767 records against lists of 32767, 8191 and 1023 records, half of
+# the index names found; beside it, SQLite doing the same join from the equivalent CSV
+# (import, UPDATE ... FROM, export, all timed); prints
 # for each the best time of 3 runs and the peak memory. The peak must not grow with the
 # list: the list is searched on disk, one record a probe.
 #   bash bench/tagmerge_bench.sh [tool]     (tool: tagmerge, the default, or tagmerg8)
@@ -35,7 +36,7 @@ index_text() {
 
 now() { date +%s%N; }
 printf '%-9s %12s %12s %9s %10s\n' program list_records index_records seconds peak_KB
-for list_records in 32767 1023; do
+for list_records in 32767 8191 1023; do
   folder="$work/list-$list_records"
   mkdir -p "$folder"
   if [ ! -f "$folder/bbs.rnd" ]; then
@@ -55,3 +56,36 @@ for list_records in 32767 1023; do
   awk -v t="$tool" -v l="$list_records" -v i="$index_records" -v ns="$best" -v kb="$peak" \
     'BEGIN { printf "%-9s %12d %12d %9.3f %10d\n", t, l, i, ns / 1e9, kb }'
 done
+
+# The same join in SQLite, from CSV files of the same names and descriptions: import
+# both, copy the description and the category into the index rows whose description is
+# empty and whose name is in the list, export the index.
+folder="$work/list-32767"
+if [ ! -f "$folder/idx.csv" ]; then
+  awk -v n=32767 -v count="$index_records" 'BEGIN {
+    for (i = 0; i < count; i++) printf "\"%06d  .ZIP\",1024,\"03-17-87\",\"SW1\",\"\",\"\"\n", i % (2 * n) }' > "$folder/idx.csv"
+  awk -v n=32767 'BEGIN {
+    for (i = 0; i < n; i++) printf "\"%06d  .ZIP\",\"description of %d\"\n", 2 * i, 2 * i }' > "$folder/bbs.csv"
+fi
+cat > "$work/join.sql" <<'SQL'
+CREATE TABLE idx(name TEXT, bytes INTEGER, date TEXT, vol TEXT, cat TEXT, descr TEXT);
+CREATE TABLE bbs(name TEXT PRIMARY KEY, descr TEXT);
+.mode csv
+.import idx.csv idx
+.import bbs.csv bbs
+UPDATE idx SET descr = bbs.descr, cat = CASE WHEN idx.cat = '' THEN 'util' ELSE idx.cat END
+  FROM bbs WHERE bbs.name = idx.name AND idx.descr = '';
+.once out.csv
+SELECT * FROM idx;
+SQL
+best="" peak=0
+for _ in 1 2 3; do
+  start=$(now)
+  (cd "$folder" && /usr/bin/time -f %M -o "$work/time.out" sqlite3 :memory: < "$work/join.sql")
+  end=$(now)
+  elapsed=$((end - start))
+  if [ -z "$best" ] || [ "$elapsed" -lt "$best" ]; then best=$elapsed; fi
+  peak=$(tail -n 1 "$work/time.out")
+done
+awk -v l=32767 -v i="$index_records" -v ns="$best" -v kb="$peak" \
+  'BEGIN { printf "%-9s %12d %12d %9.3f %10d\n", "sqlite3", l, i, ns / 1e9, kb }'

@@ -211,19 +211,17 @@ void read_list_record_0(State& state)
         state.CATR.assign(state.BBSR.DESC.view());
 }
 
-// One probe of the search, the depth-th of it: the list record MID, read into BBSR. A
-// probe is one seek and one read of a single record, unless it is one of the first
-// probes, whose records are kept; the list is never held in memory.
-std::string_view probe(State& state, std::int32_t MID, int depth)
+// One probe of the search: the list record MID, read into BBSR. A probe is one seek and
+// one read of a single record, unless it is one of the first probes of the halving,
+// whose records are kept (place tells which); the list is never held in memory.
+std::string_view probe(State& state, std::int32_t MID, std::size_t place)
 {
-    bool kept = tagmerge::ProbeCache::keeps(depth);
-    if (auto const* record = kept ? state.probes.find(MID) : nullptr) {
+    if (auto const* record = state.probes.find(place)) {
         state.BBSR = *record;
     } else {
         check(state, state.BBS.seek(MID), site::seek_probe);
         check(state, state.BBS.read(state.BBSR), site::read_probe);
-        if (kept)
-            state.probes.keep(MID, state.BBSR);
+        state.probes.keep(place, state.BBSR);
     }
     return name_part(state.BBSR.FILENAME);
 }
@@ -239,13 +237,17 @@ bool search(State& state)
     if (build.stops_at_16_bit_limits && LAST > largest_16_bit)
         fail(state, common::error::range, site::upper_bound_too_large);
     std::string_view VALU = name_part(state.IDXR.FILENAME);
-    for (int depth = 0; FIRST <= LAST; ++depth) {
+    state.probes.use_bounds(FIRST, LAST);
+    std::size_t place = 0;
+    while (FIRST <= LAST) {
         std::int32_t MID = FIRST + (LAST - FIRST) / 2; // (FIRST + LAST) / 2 without overflow
-        std::string_view POINT = probe(state, MID, depth);
+        std::string_view POINT = probe(state, MID, place);
         if (VALU < POINT) {
             LAST = MID - 1;
+            place = tagmerge::ProbeCache::lower(place);
         } else if (VALU > POINT) {
             FIRST = MID + 1;
+            place = tagmerge::ProbeCache::upper(place);
             if (build.stops_at_16_bit_limits && FIRST > largest_16_bit)
                 fail(state, common::error::range, site::lower_bound_too_large);
         } else {
