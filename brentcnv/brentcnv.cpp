@@ -49,8 +49,12 @@ bool dropped(std::string_view BLINE)
 void split_name(std::string_view FN, common::Line& N, common::Line& E)
 {
     std::string_view R = FN;
-    if (auto separator = FN.find_last_of("\\:"); separator != std::string_view::npos)
-        R = FN.substr(separator + 1);
+    for (std::size_t at = FN.size(); at > 0; --at) {
+        if (FN[at - 1] == '\\' || FN[at - 1] == ':') {
+            R = FN.substr(at);
+            break;
+        }
+    }
     auto dot = R.find('.');
     N.assign(R.substr(0, std::min(dot, root_limit)));
     E.assign(dot == std::string_view::npos ? std::string_view()
