@@ -15,29 +15,9 @@ for tool in sealline padcols; do
   [ -x "$bin/$tool" ] || { echo "filters_bench: $bin/$tool is not built" >&2; exit 1; }
 done
 
-# The same generated folders as bench/run.sh, made once for each size.
-prepare() { # prepare FOLDER LINES
-  mkdir -p "$1"
-  [ -f "$1/.n-$2" ] || { rm -rf "${1:?}"/*; bash "$root/bench/generate.sh" "$1" "$2"; touch "$1/.n-$2"; }
-}
+source "$root/bench/measure.sh"
 prepare "$work/large" "$n"
 prepare "$work/small" $((n / 10))
-
-now() { date +%s%N; }
-# timed FOLDER COMMAND...: "seconds peak_KB" of the best of 3 runs in FOLDER.
-timed() {
-  local folder=$1; shift
-  local best="" peak=0 start end elapsed
-  for _ in 1 2 3; do
-    start=$(now)
-    (cd "$folder" && /usr/bin/time -f %M -o "$work/filters.time" "$@" > /dev/null 2>&1)
-    end=$(now)
-    elapsed=$((end - start))
-    if [ -z "$best" ] || [ "$elapsed" -lt "$best" ]; then best=$elapsed; fi
-    peak=$(tail -n 1 "$work/filters.time")
-  done
-  awk -v ns="$best" -v kb="$peak" 'BEGIN { printf "%.3f %d\n", ns / 1e9, kb }'
-}
 
 seal_mawk='mawk '\''{ sub(/\r$/, ""); if (substr($0, length($0)) != "\"") $0 = $0 "\""; printf "%s\r\n", $0 }'\'' idx.seq > liner.out'
 seal_sed='sed '\''s/\r$//; /"$/!s/$/"/; s/$/\r/'\'' idx.seq > liner.out'
@@ -52,7 +32,7 @@ row() { # row NAME INPUT COMMAND...
     folder="$work/$size"
     lines=$(wc -l < "$folder/$input")
     bytes=$(stat -c %s "$folder/$input")
-    read -r seconds kb < <(timed "$folder" "$@")
+    read -r seconds kb < <(timed "$folder" /dev/null "$@")
     awk -v r="$name" -v z="$size" -v l="$lines" -v b="$bytes" -v s="$seconds" -v k="$kb" \
       'BEGIN { printf "%-10s %-6s %9d %8.1f %8.3f %9.1f %9d\n", r, z, l, b / 1e6, s, (s > 0 ? b / 1e6 / s : 0), k }'
   done

@@ -12,27 +12,9 @@ bin="$root/build/bin"
 work=${BENCH_DIR:-/tmp/suite-bench}
 cmake -S "$root" -B "$root/build" >/dev/null && cmake --build "$root/build" -j"$(nproc)" >/dev/null
 
-mkdir -p "$work/large" "$work/small"
-[ -f "$work/large/.n-$n" ] || { rm -rf "$work/large"/*; bash "$root/bench/generate.sh" "$work/large" "$n"; touch "$work/large/.n-$n"; }
-[ -f "$work/small/.n-$((n / 10))" ] || { rm -rf "$work/small"/*; bash "$root/bench/generate.sh" "$work/small" $((n / 10)); touch "$work/small/.n-$((n / 10))"; }
-
-now() { date +%s%N; }
-# run_timed FOLDER STDIN COMMAND...: prints "seconds peak_kb" of the best of 3 runs.
-run_timed() {
-  local folder=$1 input=$2; shift 2
-  local best="" peak=0
-  for _ in 1 2 3; do
-    local start end kb
-    start=$(now)
-    (cd "$folder" && /usr/bin/time -f %M -o "$work/time.out" "$@" < "$input" > /dev/null 2>&1) || true
-    end=$(now)
-    kb=$(tail -n 1 "$work/time.out")
-    local s=$(( end - start ))
-    if [ -z "$best" ] || [ "$s" -lt "$best" ]; then best=$s; fi
-    peak=$kb
-  done
-  awk -v ns="$best" -v kb="$peak" 'BEGIN { printf "%.3f %d\n", ns / 1e9, kb }'
-}
+source "$root/bench/measure.sh"
+prepare "$work/large" "$n"
+prepare "$work/small" $((n / 10))
 
 printf '%-10s %-10s %8s %8s %9s %8s %9s %10s %10s\n' program input MB seconds MB/s x_cat x_liner peak_KB peak_KB/10
 row() { # row NAME INPUT_FILE STDIN_TEXT ONE_LINER_OR_- COMMAND...
@@ -41,12 +23,12 @@ row() { # row NAME INPUT_FILE STDIN_TEXT ONE_LINER_OR_- COMMAND...
   bytes=$(stat -c %s "$work/large/$file")
   mb=$(awk -v b="$bytes" 'BEGIN { printf "%.1f", b / 1e6 }')
   printf '%s' "$answer" > "$work/answer"
-  read -r cat_s _ < <(run_timed "$work/large" /dev/null sh -c "cat '$file' > cat.out")
-  read -r tool_s tool_kb < <(run_timed "$work/large" "$work/answer" "$@")
-  read -r _ small_kb < <(run_timed "$work/small" "$work/answer" "$@")
+  read -r cat_s _ < <(timed "$work/large" /dev/null sh -c "cat '$file' > cat.out")
+  read -r tool_s tool_kb < <(timed "$work/large" "$work/answer" "$@")
+  read -r _ small_kb < <(timed "$work/small" "$work/answer" "$@")
   liner_ratio="-"
   if [ "$liner" != "-" ]; then
-    read -r liner_s _ < <(run_timed "$work/large" /dev/null sh -c "$liner")
+    read -r liner_s _ < <(timed "$work/large" /dev/null sh -c "$liner")
     liner_ratio=$(awk -v a="$tool_s" -v b="$liner_s" 'BEGIN { printf "%.2f", a / b }')
   fi
   awk -v n="$name" -v f="$file" -v mb="$mb" -v s="$tool_s" -v c="$cat_s" -v l="$liner_ratio" -v k="$tool_kb" -v k2="$small_kb" \
