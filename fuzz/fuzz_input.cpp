@@ -21,4 +21,12 @@ std::string as_file(std::uint8_t const* data, std::size_t size)
     return "/proc/self/fd/" + std::to_string(descriptor);
 }
 
+std::string private_file(char const* label)
+{
+    int descriptor = memfd_create(label, 0);
+    if (descriptor < 0)
+        std::abort();
+    return "/proc/self/fd/" + std::to_string(descriptor);
+}
+
 }

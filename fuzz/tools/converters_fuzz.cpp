@@ -11,7 +11,7 @@
 
 namespace {
 
-std::string const output_name = "/dev/shm/converters-fuzz-output";
+std::string const output_name = fuzz::private_file("converters-fuzz-output");
 
 void check_output()
 {

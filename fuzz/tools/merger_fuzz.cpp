@@ -5,6 +5,7 @@
 // the same first 8 bytes).
 #include "common/record_file.h"
 #include "common/records.h"
+#include "fuzz/fuzz_input.h"
 #include "fuzz/tools/tool_main.h"
 #include "tests/support/scratch.h"
 
@@ -18,7 +19,9 @@
 
 namespace {
 
-std::string const folder = "/dev/shm/merger-fuzz-";
+std::string const list_name = fuzz::private_file("bbs.rnd");
+std::string const index_name = fuzz::private_file("idx.rnd");
+std::string const output_name = fuzz::private_file("out.rnd");
 
 template<typename Record>
 void write_records(std::string const& name, std::vector<Record> const& records)
@@ -54,14 +57,14 @@ std::vector<common::INDXREC> read_index(std::string const& name)
 void run_merger(int (*merge)(int, char**), std::size_t match_length, std::vector<common::BBSREC> const& list,
     std::vector<common::INDXREC> const& index)
 {
-    std::string list_name = folder + "bbs.rnd", index_name = folder + "idx.rnd", output_name = folder + "out.rnd";
     write_records(list_name, list);
     write_records(index_name, index);
     // The mode answer B, read again from the start for every run.
     if (lseek(0, 0, SEEK_SET) != 0)
         std::abort();
     std::string program = "merger";
-    char* argv[] = { program.data(), index_name.data(), list_name.data(), output_name.data(), nullptr };
+    std::string index_path = index_name, list_path = list_name, output_path = output_name;
+    char* argv[] = { program.data(), index_path.data(), list_path.data(), output_path.data(), nullptr };
     if (merge(4, argv) != 0)
         std::abort();
     auto merged = read_index(output_name);
