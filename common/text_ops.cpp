@@ -21,24 +21,6 @@ Line join(std::string_view a, std::string_view b)
     return result;
 }
 
-std::string_view cut(std::string_view text, int start, int count)
-{
-    if (start < 1)
-        start = 1;
-    if (count < 0)
-        count = 0;
-    auto from = static_cast<std::size_t>(start - 1);
-    if (from >= text.size())
-        return {};
-    return text.substr(from, static_cast<std::size_t>(count));
-}
-
-int find(char character, std::string_view text)
-{
-    auto position = text.find(character);
-    return position == std::string_view::npos ? 0 : static_cast<int>(position) + 1;
-}
-
 namespace {
     int hex_digit(char c)
     {

@@ -12,10 +12,24 @@ Line join(std::string_view a, std::string_view b);
 
 // The count bytes of text that begin at position start. A start below 1 counts as 1; a
 // start past the last byte gives the empty text; a negative count counts as 0.
-std::string_view cut(std::string_view text, int start, int count);
+inline std::string_view cut(std::string_view text, int start, int count)
+{
+    if (start < 1)
+        start = 1;
+    if (count < 0)
+        count = 0;
+    auto from = static_cast<std::size_t>(start - 1);
+    if (from >= text.size())
+        return {};
+    return text.substr(from, static_cast<std::size_t>(count));
+}
 
 // Position of the first occurrence of character in text; 0 when it does not occur.
-int find(char character, std::string_view text);
+inline int find(char character, std::string_view text)
+{
+    auto position = text.find(character);
+    return position == std::string_view::npos ? 0 : static_cast<int>(position) + 1;
+}
 
 // Reads the whole text as a signed 32-bit number: an optional sign, then decimal digits
 // or "$" and hexadecimal digits. False when the text is not such a number.
