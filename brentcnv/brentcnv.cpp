@@ -46,7 +46,7 @@ bool dropped(std::string_view BLINE)
 // Splits the name columns as a path: what lies up to the last backslash or colon is no
 // part of the name; the root is what comes before the first dot, cut to 8 characters,
 // and the extension the dot and up to three more characters.
-void split_name(std::string_view FN, common::Line& N, common::Line& E)
+void split_name(std::string_view FN, std::string_view& N, std::string_view& E)
 {
     std::string_view R = FN;
     for (std::size_t at = FN.size(); at > 0; --at) {
@@ -56,9 +56,8 @@ void split_name(std::string_view FN, common::Line& N, common::Line& E)
         }
     }
     auto dot = R.find('.');
-    N.assign(R.substr(0, std::min(dot, root_limit)));
-    E.assign(dot == std::string_view::npos ? std::string_view()
-                                           : common::cut(R, static_cast<int>(dot) + 1, extension_limit));
+    N = R.substr(0, std::min(dot, root_limit));
+    E = dot == std::string_view::npos ? std::string_view() : common::cut(R, static_cast<int>(dot) + 1, extension_limit);
 }
 
 }
@@ -84,9 +83,7 @@ int main(int argc, char** argv)
     common::open_paired_files(report, BBS, argv[1], OUT, argv[2]);
 
     common::Line BLINE;
-    common::Line FN;
-    common::Line N;
-    common::Line E;
+    std::string_view FN, N, E; // the name columns and their two parts, within BLINE
     int FLG = 0; // 1 while an entry is open on the output
     while (!BBS.at_end()) {
         report.check(BBS.read_line(BLINE), "read", input_name);
@@ -105,12 +102,12 @@ int main(int argc, char** argv)
         // Continuation text with no entry open to take it.
         if (blank_led)
             continue;
-        FN.assign(common::cut(line, 1, name_columns));
-        split_name(FN.view(), N, E);
-        N = common::name_field(N.view(), E.view());
+        FN = common::cut(line, 1, name_columns);
+        split_name(FN, N, E);
+        common::Line const name_field = common::name_field(N, E);
         FLG = 1;
         report.check(
-            common::write_entry_opening(OUT, N.view(), description_text(line)), "write", output_name);
+            common::write_entry_opening(OUT, name_field.view(), description_text(line)), "write", output_name);
     }
     report.check(common::write_final_quote(OUT), "write", output_name);
     report.check(BBS.close(), "close", input_name);
