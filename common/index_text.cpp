@@ -20,10 +20,10 @@ void read_index_line(Line const& text, INDXREC& record)
 Line format_index_line(INDXREC const& record)
 {
     Line text = join(record.FILENAME.view(), ",");
-    text = join(text.view(), number_to_text(record.BYTES).view());
+    append(text, number_to_text(record.BYTES).view());
     for (std::string_view field : { record.DATE.view(), record.VOL.view(), record.CAT.view(), record.DESC.view() }) {
-        text = join(text.view(), ",");
-        text = join(text.view(), field);
+        append(text, ",");
+        append(text, field);
     }
     return text;
 }

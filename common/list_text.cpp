@@ -12,7 +12,9 @@ void read_list_line(std::string_view line, BBSREC& record)
 
 Line format_list_line(BBSREC const& record)
 {
-    return join(join(record.FILENAME.view(), ",").view(), record.DESC.view());
+    Line text = join(record.FILENAME.view(), ",");
+    append(text, record.DESC.view());
+    return text;
 }
 
 }

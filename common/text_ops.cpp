@@ -5,6 +5,15 @@
 
 namespace common {
 
+void append(Line& text, std::string_view more)
+{
+    std::size_t length = text.length();
+    std::size_t added = std::min<std::size_t>(more.size(), Line::capacity - length);
+    if (added > 0)
+        std::memcpy(text.data() + length, more.data(), added);
+    text.set_length(length + added);
+}
+
 Line join(std::string_view a, std::string_view b)
 {
     Line result { Line::Unfilled {} };

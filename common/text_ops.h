@@ -10,6 +10,9 @@ namespace common {
 // a followed by b, cut to 255 bytes: what does not fit is dropped from the end.
 Line join(std::string_view a, std::string_view b);
 
+// The same join, in place: text := join(text, more).
+void append(Line& text, std::string_view more);
+
 // The count bytes of text that begin at position start. A start below 1 counts as 1; a
 // start past the last byte gives the empty text; a negative count counts as 0.
 inline std::string_view cut(std::string_view text, int start, int count)
