@@ -2,11 +2,9 @@
 // listed file: the quoted name field and the quoted description, continuation lines
 // joined on. Its console texts carry the name of the PCBoard converter it was made from.
 #include "common/columns.h"
-#include "common/paired_files.h"
+#include "common/list_conversion.h"
 #include "common/list_entry.h"
-#include "common/report.h"
 #include "common/text_ops.h"
-#include "common/text_stream.h"
 #include "platform/keyboard_break.h"
 
 #include <algorithm>
@@ -65,38 +63,25 @@ void split_name(std::string_view FN, std::string_view& N, std::string_view& E)
 int main(int argc, char** argv)
 {
     platform::end_on_keyboard_break();
-    common::Reporter report { "brentcnv" };
-    // Before the banner, which would land in the input as well.
-    if (argc == 3)
-        common::refuse_standard_output_onto_input(report, argv[1], argv[2]);
-    common::write_console_line(banner_line);
-    common::write_console_line(description_line);
-    if (argc != 3) {
-        common::write_console_line(usage_line);
+    common::ListConversion run { { "brentcnv", banner_line, description_line, usage_line, false }, argc, argv };
+    if (run.wrong_arguments())
         return 0;
-    }
-
-    std::string const input_name = common::shown_input_name(argv[1]);
-    std::string const output_name = common::shown_output_name(argv[2]);
-    common::TextInput BBS;
-    common::TextOutput OUT;
-    common::open_paired_files(report, BBS, argv[1], OUT, argv[2]);
 
     common::Line BLINE;
     std::string_view FN, N, E; // the name columns and their two parts, within BLINE
     int FLG = 0; // 1 while an entry is open on the output
-    while (!BBS.at_end()) {
-        report.check(BBS.read_line(BLINE), "read", input_name);
+    while (!run.BBS.at_end()) {
+        run.read_line(BLINE);
         std::string_view line = BLINE.view();
         if (dropped(line))
             continue;
         bool blank_led = line.front() == ' ';
         if (FLG == 1 && blank_led) {
-            report.check(OUT.write_text(description_text(line)), "write", output_name);
+            run.check_write(run.OUT.write_text(description_text(line)));
             continue;
         }
         if (!blank_led && FLG == 1) {
-            report.check(common::write_entry_closing(OUT), "write", output_name);
+            run.check_write(common::write_entry_closing(run.OUT));
             FLG = 0;
         }
         // Continuation text with no entry open to take it.
@@ -106,12 +91,8 @@ int main(int argc, char** argv)
         split_name(FN, N, E);
         common::Line const name_field = common::name_field(N, E);
         FLG = 1;
-        report.check(
-            common::write_entry_opening(OUT, name_field.view(), description_text(line)), "write", output_name);
+        run.check_write(common::write_entry_opening(run.OUT, name_field.view(), description_text(line)));
     }
-    report.check(common::write_final_quote(OUT), "write", output_name);
-    report.check(BBS.close(), "close", input_name);
-    // Closing writes out the last buffered text.
-    report.check(OUT.close(), "write", output_name);
+    run.finish();
     return 0;
 }

@@ -1,11 +1,9 @@
 // lstconv: turns a PCBoard file list (PCBFILES.LST) into list text, one line per listed
 // file: the quoted name field and the quoted description, continuation lines joined on.
 #include "common/columns.h"
-#include "common/paired_files.h"
+#include "common/list_conversion.h"
 #include "common/list_entry.h"
-#include "common/report.h"
 #include "common/text_ops.h"
-#include "common/text_stream.h"
 #include "platform/keyboard_break.h"
 
 #include <string>
@@ -42,43 +40,27 @@ bool dropped(std::string_view BLINE)
 int main(int argc, char** argv)
 {
     platform::end_on_keyboard_break();
-    common::Reporter report { "lstconv" };
-    // Before the banner, which would land in the input as well.
-    if (argc == 3)
-        common::refuse_standard_output_onto_input(report, argv[1], argv[2]);
-    common::write_console_line(banner_line);
-    common::write_console_line(description_line);
-    if (argc != 3) {
-        common::write_console_line(usage_line);
+    common::ListConversion run { { "lstconv", banner_line, description_line, usage_line, false }, argc, argv };
+    if (run.wrong_arguments())
         return 0;
-    }
-
-    std::string const input_name = common::shown_input_name(argv[1]);
-    std::string const output_name = common::shown_output_name(argv[2]);
-    common::TextInput BBS;
-    common::TextOutput OUT;
-    common::open_paired_files(report, BBS, argv[1], OUT, argv[2]);
 
     common::Line BLINE;
     int P = 0;
     int FLG = 1; // the first accepted line has no entry before it to close
-    while (!BBS.at_end()) {
-        report.check(BBS.read_line(BLINE), "read", input_name);
+    while (!run.BBS.at_end()) {
+        run.read_line(BLINE);
         std::string_view line = BLINE.view();
         if (dropped(line))
             continue;
         if (common::column_byte(line, bar_column) != '|' && FLG == 0)
-            report.check(common::write_entry_closing(OUT), "write", output_name);
+            run.check_write(common::write_entry_closing(run.OUT));
         P = common::find('.', line);
         FLG = 0;
         if (P >= 1 && P <= last_dot_column)
-            report.check(common::write_dotted_entry(OUT, line, 1, P, description_column), "write", output_name);
+            run.check_write(common::write_dotted_entry(run.OUT, line, 1, P, description_column));
         else
-            report.check(common::write_continuation(OUT, line, description_column), "write", output_name);
+            run.check_write(common::write_continuation(run.OUT, line, description_column));
     }
-    report.check(common::write_final_quote(OUT), "write", output_name);
-    report.check(BBS.close(), "close", input_name);
-    // Closing writes out the last buffered text.
-    report.check(OUT.close(), "write", output_name);
+    run.finish();
     return 0;
 }
