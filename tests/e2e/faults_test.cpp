@@ -3,6 +3,7 @@
 // status, never 0, leaves every file that was there byte for byte as it was, and leaves
 // no new file but its own output (and that only where the run got as far as making it).
 #include "common/records.h"
+#include "tests/support/record_text.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch.h"
 
@@ -110,12 +111,6 @@ struct Expected {
     bool output_may_appear { false };
 };
 
-template <typename Record> void append(std::string& file, Record const& record)
-{
-    unsigned char image[Record::size];
-    record.encode(image);
-    file.append(reinterpret_cast<char const*>(image), Record::size);
-}
 
 std::string list_name(int number)
 {
@@ -136,7 +131,7 @@ std::string index_file(int records, std::string_view description)
         record.VOL.assign("\"SW1\"");
         record.CAT.assign(common::empty_quoted_field);
         record.DESC.assign(description);
-        append(file, record);
+        append_record(file, record);
     }
     return file;
 }
@@ -148,7 +143,7 @@ std::string list_file(int records)
         common::BBSREC record;
         record.FILENAME.assign(list_name(number));
         record.DESC.assign("\"about " + std::to_string(number) + "\"");
-        append(file, record);
+        append_record(file, record);
     }
     return file;
 }

@@ -2,6 +2,7 @@
 // a small screen model replays what the program wrote, so that the places of the texts
 // (the counter at column 1, row 6) can be checked.
 #include "common/records.h"
+#include "tests/support/record_text.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch.h"
 
@@ -153,24 +154,20 @@ std::string name_of(int number) { return "\"FILE" + std::to_string(100 + number)
 void write_inputs(ScratchDir const& scratch, int index_records)
 {
     std::string index, list;
-    unsigned char image[common::INDXREC::size];
     common::BBSREC category;
     category.FILENAME.assign(common::category_record_name);
     category.DESC.assign("\"util\"");
-    category.encode(image);
-    list.append(reinterpret_cast<char*>(image), common::BBSREC::size);
+    append_record(list, category);
     for (int i = 0; i < index_records; ++i) {
         common::INDXREC record;
         record.FILENAME.assign(name_of(i));
         record.CAT.assign(common::empty_quoted_field);
         record.DESC.assign(common::empty_quoted_field);
-        record.encode(image);
-        index.append(reinterpret_cast<char*>(image), common::INDXREC::size);
+        append_record(index, record);
         common::BBSREC listed;
         listed.FILENAME.assign(name_of(i));
         listed.DESC.assign("\"listed\"");
-        listed.encode(image);
-        list.append(reinterpret_cast<char*>(image), common::BBSREC::size);
+        append_record(list, listed);
     }
     write_file(scratch / "idx.rnd", index);
     write_file(scratch / "bbs.rnd", list);

@@ -2,6 +2,7 @@
 // shared corpus: a list made of all their entries, sorted, behind a category record, and
 // an index asking for every name in the order of the lists.
 #include "common/records.h"
+#include "tests/support/record_text.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch.h"
 
@@ -52,13 +53,6 @@ std::vector<Entry> entries_of(std::string const& text)
     return entries;
 }
 
-template<typename Record>
-void append(std::string& file, Record const& record)
-{
-    unsigned char image[Record::size];
-    record.encode(image);
-    file.append(reinterpret_cast<char const*>(image), Record::size);
-}
 
 }
 
@@ -81,19 +75,19 @@ TEST(TagmergeCorpus, EveryNameOfThePcboardListsIsFound)
     common::BBSREC category;
     category.FILENAME.assign(common::category_record_name);
     category.DESC.assign("\"cpm\"");
-    append(list, category);
+    append_record(list, category);
     for (auto const& entry : sorted) {
         common::BBSREC record;
         record.FILENAME.assign(entry.name);
         record.DESC.assign(entry.description);
-        append(list, record);
+        append_record(list, record);
     }
     for (auto const& entry : entries) {
         common::INDXREC record;
         record.FILENAME.assign(entry.name);
         record.CAT.assign(common::empty_quoted_field);
         record.DESC.assign(common::empty_quoted_field);
-        append(index, record);
+        append_record(index, record);
     }
 
     for (std::string tool : { "tagmerge", "tagmerg8" }) {

@@ -3,6 +3,7 @@
 // The file-size limit of the shell (ulimit -f, with SIGXFSZ ignored) stands for a disk
 // with room for 1024 bytes.
 #include "common/records.h"
+#include "tests/support/record_text.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch.h"
 
@@ -21,9 +22,7 @@ std::string index_file(int records)
         common::INDXREC record;
         record.FILENAME.assign("\"F" + std::to_string(i) + "\"");
         record.DESC.assign("\"kept\"");
-        unsigned char image[common::INDXREC::size];
-        record.encode(image);
-        file.append(reinterpret_cast<char const*>(image), sizeof image);
+        append_record(file, record);
     }
     return file;
 }
@@ -39,9 +38,9 @@ TEST(TagmergeDiskFull, StopsAtTheFirstRecordThatDoesNotFit)
         write_file(scratch / "idx.rnd", index);
         common::BBSREC entry;
         entry.FILENAME.assign("\"F1\"");
-        unsigned char list[common::BBSREC::size];
-        entry.encode(list);
-        write_file(scratch / "bbs.rnd", std::string(reinterpret_cast<char const*>(list), sizeof list));
+        std::string list;
+        append_record(list, entry);
+        write_file(scratch / "bbs.rnd", list);
         RunOptions options;
         options.program = "/bin/sh";
         options.arguments = { "-c", "trap '' XFSZ; ulimit -f 2; exec \"$0\" idx.rnd bbs.rnd out.rnd",

@@ -2,6 +2,7 @@
 // list searched in its upper half, an index of 32768 records, 32767 whole records and a
 // partial one, and lists of 32768 and 32769 records.
 #include "common/records.h"
+#include "tests/support/record_text.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch.h"
 
@@ -42,13 +43,6 @@ common::INDXREC index_record(std::string const& name, std::string const& descrip
     return record;
 }
 
-template<typename Record>
-void append(std::string& file, Record const& record)
-{
-    unsigned char image[Record::size];
-    record.encode(image);
-    file.append(reinterpret_cast<char const*>(image), Record::size);
-}
 
 // A list of the given names (numbers in ascending order), each described by its number.
 std::string list_file(std::vector<int> const& numbers)
@@ -58,7 +52,7 @@ std::string list_file(std::vector<int> const& numbers)
         common::BBSREC record;
         record.FILENAME.assign(name_of(number));
         record.DESC.assign(description_of(number));
-        append(file, record);
+        append_record(file, record);
     }
     return file;
 }
@@ -97,11 +91,11 @@ TEST(TagmergeLargeList, NamesInTheUpperHalfOfA20000RecordListAreFound)
     std::string index, expected;
     for (int i = 10000; i < 20000; ++i) {
         int number = listed[static_cast<std::size_t>(i)];
-        append(index, index_record(name_of(number), "\"\""));
-        append(expected, index_record(name_of(number), description_of(number)));
+        append_record(index, index_record(name_of(number), "\"\""));
+        append_record(expected, index_record(name_of(number), description_of(number)));
         if (i % 100 == 0) {
-            append(index, index_record(name_of(number + 1), "\"\""));
-            append(expected, index_record(name_of(number + 1), "\"\""));
+            append_record(index, index_record(name_of(number + 1), "\"\""));
+            append_record(expected, index_record(name_of(number + 1), "\"\""));
         }
     }
     for (auto tool : { "tagmerge", "tagmerg8" }) {
@@ -121,8 +115,8 @@ TEST(TagmergeLargeIndex, IndexOf32768Records)
 {
     std::string index, expected;
     for (int i = 0; i < 32768; ++i) {
-        append(index, index_record(name_of(7), "\"\""));
-        append(expected, index_record(name_of(7), description_of(7)));
+        append_record(index, index_record(name_of(7), "\"\""));
+        append_record(expected, index_record(name_of(7), description_of(7)));
     }
     std::string list = list_file({ 7 });
 
@@ -154,7 +148,7 @@ TEST(TagmergeLargeIndex, PartialRecordAfter32767WholeOnes)
 {
     std::string index, expected;
     for (int i = 0; i < 32767; ++i) {
-        append(index, index_record(name_of(i), "\"kept\""));
+        append_record(index, index_record(name_of(i), "\"kept\""));
     }
     expected = index;
     index += "\x0e\"0";
@@ -205,12 +199,12 @@ TEST(TagmergeLargeList, SearchBoundsPastThe16BitRange)
         SCOPED_TRACE(row.tool + " with " + std::to_string(row.list_records) + " list records");
         int last = row.list_records - 1;
         std::string index, expected;
-        append(index, index_record(name_of(5), "\"own\""));
-        append(index, index_record(name_of(last), "\"\""));
-        append(index, index_record(name_of(last + 1), "\"\""));
-        append(expected, index_record(name_of(5), "\"own\""));
-        append(expected, index_record(name_of(last), description_of(last)));
-        append(expected, index_record(name_of(last + 1), "\"\""));
+        append_record(index, index_record(name_of(5), "\"own\""));
+        append_record(index, index_record(name_of(last), "\"\""));
+        append_record(index, index_record(name_of(last + 1), "\"\""));
+        append_record(expected, index_record(name_of(5), "\"own\""));
+        append_record(expected, index_record(name_of(last), description_of(last)));
+        append_record(expected, index_record(name_of(last + 1), "\"\""));
         expected.resize(static_cast<std::size_t>(row.records_written) * common::INDXREC::size);
 
         ScratchDir scratch;

@@ -18,4 +18,13 @@ std::string dump_records(std::string_view type, std::string_view bytes);
 // The type named on the first line of a text form.
 std::string record_type_of(std::string_view text);
 
+// Appends the byte image of one record (INDXREC or BBSREC) to the bytes of a record file.
+template<typename Record>
+void append_record(std::string& file, Record const& record)
+{
+    unsigned char image[Record::size];
+    record.encode(image);
+    file.append(reinterpret_cast<char const*>(image), Record::size);
+}
+
 }

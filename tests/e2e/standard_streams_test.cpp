@@ -1,11 +1,12 @@
-// The file-list converters with their list text on standard output (an empty output
-// name): appending to the input itself is refused before the banner, since the run would
-// read back its own output without end; another file gets the banner and the list text.
-// An output naming the file on standard input is refused too. And a keyboard break while
+// The filters and the file-list converters with a standard stream for a file: an output
+// that is the input (standard output appending to it, or a created file that standard
+// input reads) is refused, since the run would read back its own output without end or
+// empty its input; another file gets the output. And a converter's keyboard break while
 // the list is read.
 #include "tests/support/run_program.h"
 #include "tests/support/scratch.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -17,7 +18,7 @@ std::string const list = "ABC.ZIP                          Sample archive\r\n";
 
 }
 
-TEST(ConverterStandardOutput, AppendingToTheInputIsRefused)
+TEST(StandardStreams, AnOutputThatIsTheInputIsRefused)
 {
     struct Row {
         std::string tool;
@@ -25,6 +26,17 @@ TEST(ConverterStandardOutput, AppendingToTheInputIsRefused)
         std::string error;
     };
     Row const rows[] = {
+        { "sealline", " in.txt >> in.txt",
+            "sealline: cannot write standard output: it is the input file in.txt\n" },
+        { "padcols", " in.txt >> in.txt",
+            "padcols: cannot write standard output: it is the input file in.txt\n" },
+        { "padcols", " '' < in.txt >> in.txt",
+            "padcols: cannot write standard output: it is the file of standard input\n" },
+        // Reading standard input while creating the file it reads would empty it.
+        { "sealline", " '' in.txt < in.txt",
+            "sealline: cannot create in.txt: it is the file of standard input\n" },
+        { "netconv", " '' in.txt < in.txt", "netconv: cannot create in.txt: it is the file of standard input\n" },
+        // The converters refuse before their banner, which would land in the input too.
         { "lstconv", " in.txt '' >> in.txt",
             "lstconv: cannot write standard output: it is the input file in.txt\n" },
         { "netconv", " in.txt '' >> in.txt",
@@ -35,6 +47,8 @@ TEST(ConverterStandardOutput, AppendingToTheInputIsRefused)
     for (auto const& row : rows) {
         SCOPED_TRACE(row.tool + row.line);
         ScratchDir scratch;
+        // Kept small: without the refusal an input past one read buffer would run until
+        // the disk is full.
         write_file(scratch / "in.txt", list);
         RunResult result = run_shell(scratch.path(), "exec '" + tool_path(row.tool).string() + "'" + row.line);
         EXPECT_FALSE(result.timed_out);
@@ -44,17 +58,18 @@ TEST(ConverterStandardOutput, AppendingToTheInputIsRefused)
     }
 }
 
-TEST(ConverterStandardInput, AnOutputNamingItsFileIsRefused)
+TEST(StandardStreams, AFilterWritesStandardOutputOnAnotherFile)
 {
     ScratchDir scratch;
-    write_file(scratch / "in.txt", list);
-    RunResult result = run_shell(scratch.path(), "exec '" + tool_path("netconv").string() + "' '' in.txt < in.txt");
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.errors, "netconv: cannot create in.txt: it is the file of standard input\n");
-    EXPECT_EQ(read_file(scratch / "in.txt"), list);
+    write_file(scratch / "in.txt", "a\r\n");
+    write_file(scratch / "out.txt", "kept\r\n");
+    RunResult result = run_shell(scratch.path(), "exec '" + tool_path("sealline").string() + "' in.txt >> out.txt");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(read_file(scratch / "out.txt"), "kept\r\na\"\r\n");
 }
 
-TEST(ConverterStandardOutput, AnotherFileGetsTheBannerAndTheList)
+TEST(StandardStreams, AConverterWritesItsBannerAndListOnAnotherFile)
 {
     ScratchDir scratch;
     write_file(scratch / "in.txt", list);
