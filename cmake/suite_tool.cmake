@@ -14,3 +14,13 @@ function(add_suite_tool name)
   endif()
   set_property(GLOBAL APPEND PROPERTY SUITE_TOOLS ${name})
 endfunction()
+
+# add_suite_library(<name> SOURCES <files...>): the library of a tool's folder, named
+# suite_<folder>, its code in namespace <folder>. The unit tests link every such library.
+function(add_suite_library name)
+  cmake_parse_arguments(LIBRARY "" "" "SOURCES" ${ARGN})
+  add_library(${name} STATIC ${LIBRARY_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC suite_common)
+  set_property(GLOBAL APPEND PROPERTY SUITE_TOOL_LIBRARIES ${name})
+endfunction()

@@ -1,14 +1,15 @@
 // slashfix: copies records of a name, a size and a date, writing each date as MM-DD-YY
 // and each size as a plain number, from a source file to a new target file.
+#include "common/console_answer.h"
+#include "common/item_reader.h"
+#include "common/named_files.h"
+#include "common/read_check.h"
 #include "common/report.h"
 #include "common/text_stream.h"
 #include "platform/file_handle.h"
-#include "vollist/console_answer.h"
-#include "vollist/date_form.h"
-#include "vollist/item_reader.h"
-#include "vollist/named_files.h"
-#include "vollist/number_form.h"
-#include "vollist/read_check.h"
+#include "slashfix/date_form.h"
+#include "slashfix/item_number.h"
+#include "slashfix/number_form.h"
 
 #include <string>
 #include <string_view>
@@ -23,13 +24,13 @@ constexpr std::string_view target_prompt = "enter target filename";
 // that record is not written.
 common::Status further_item(common::TextInput& source)
 {
-    return items::at_end(source) ? common::failure(common::error::disk_read) : common::success();
+    return common::at_end(source) ? common::failure(common::error::disk_read) : common::success();
 }
 
 // A size that is no number is written back as it was read, so nothing of it is lost.
-std::string size_text(items::NumericItem const& size)
+std::string size_text(slashfix::NumericItem const& size)
 {
-    return size.value ? items::positional_form(*size.value) : std::string(size.text.view());
+    return size.value ? slashfix::positional_form(*size.value) : std::string(size.text.view());
 }
 
 }
@@ -41,33 +42,33 @@ int main()
 
     common::TextInput console;
     report.check(console.open(""), "open", "standard input");
-    std::string source_name = items::console_answer(report, console, source_prompt);
-    std::string target_name = items::console_answer(report, console, target_prompt);
+    std::string source_name = common::console_answer(report, console, source_prompt);
+    std::string target_name = common::console_answer(report, console, target_prompt);
 
     common::TextInput source;
     common::TextOutput target;
-    report.check(items::open_named_file(source, source_name), "open", items::shown_name(source_name));
+    report.check(common::open_named_file(source, source_name), "open", common::shown_name(source_name));
     // Creating the target empties it: as the source under any name, the source would be
     // lost before its first record was read.
     if (platform::same_file(source_name, target_name))
-        report.fail("create", items::shown_name(target_name), "it is the source file " + source_name);
-    report.check(items::create_named_file(target, target_name), "create", items::shown_name(target_name));
+        report.fail("create", common::shown_name(target_name), "it is the source file " + source_name);
+    report.check(common::create_named_file(target, target_name), "create", common::shown_name(target_name));
 
     common::Line name;
-    items::NumericItem size;
+    slashfix::NumericItem size;
     common::Line date;
     std::string line; // its storage serves every line of the run
-    while (!items::at_end(source)) {
-        items::check_read(report, items::read_text_item(source, name), source, target);
-        items::check_read(report, further_item(source), source, target);
-        items::check_read(report, items::read_numeric_item(source, size), source, target);
-        items::check_read(report, further_item(source), source, target);
-        items::check_read(report, items::read_text_item(source, date), source, target);
+    while (!common::at_end(source)) {
+        common::check_read(report, common::read_text_item(source, name), source, target);
+        common::check_read(report, further_item(source), source, target);
+        common::check_read(report, slashfix::read_numeric_item(source, size), source, target);
+        common::check_read(report, further_item(source), source, target);
+        common::check_read(report, common::read_text_item(source, date), source, target);
         line.assign(name.view());
         line += ',';
         line += size_text(size);
         line += ',';
-        line += items::date_in_dash_form(date.view());
+        line += slashfix::date_in_dash_form(date.view());
         report.check(target.write_line(line), "write", target_name);
     }
     report.check(source.close(), "close", source_name);

@@ -1,13 +1,13 @@
 // vollist: turns the captured directory listing "afil" of one diskette into volume
 // lines (name, size, date and the diskette's volume label), one for each file entry,
 // written to a file named after the label.
+#include "common/console_answer.h"
+#include "common/item_reader.h"
+#include "common/named_files.h"
+#include "common/read_check.h"
 #include "common/report.h"
 #include "common/text_stream.h"
 #include "platform/file_handle.h"
-#include "vollist/console_answer.h"
-#include "vollist/item_reader.h"
-#include "vollist/named_files.h"
-#include "vollist/read_check.h"
 
 #include <string>
 #include <string_view>
@@ -85,7 +85,7 @@ int main(int argc, char** argv)
     if (label.empty()) {
         common::TextInput console;
         report.check(console.open(""), "open", "standard input");
-        label = items::console_answer(report, console, label_prompt);
+        label = common::console_answer(report, console, label_prompt);
     }
 
     common::TextInput listing;
@@ -100,12 +100,12 @@ int main(int argc, char** argv)
     if (platform::same_file(listing_name, output_name))
         report.fail("create", output_name, "it is the listing file " + listing_name);
     common::TextOutput output;
-    report.check(items::create_named_file(output, output_name), "create", output_name);
+    report.check(common::create_named_file(output, output_name), "create", output_name);
 
     common::Line item;
     std::string line;
-    while (!items::at_end(listing)) {
-        items::check_read(report, items::read_text_item(listing, item), listing, output);
+    while (!common::at_end(listing)) {
+        common::check_read(report, common::read_text_item(listing, item), listing, output);
         if (is_file_entry(item.view())) {
             build_volume_line(line, item.view(), label);
             report.check(output.write_line(line), "write", output_name);

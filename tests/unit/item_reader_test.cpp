@@ -1,4 +1,4 @@
-#include "vollist/item_reader.h"
+#include "common/item_reader.h"
 
 #include "tests/support/scratch.h"
 
@@ -21,8 +21,8 @@ Items items_read(std::string const& bytes)
     EXPECT_TRUE(in.open((scratch / "in").string()).ok());
     Items found;
     common::Line item;
-    while (!items::at_end(in)) {
-        EXPECT_TRUE(items::read_text_item(in, item).ok());
+    while (!common::at_end(in)) {
+        EXPECT_TRUE(common::read_text_item(in, item).ok());
         found.emplace_back(item.view());
         if (found.size() > 10000)
             break;
@@ -93,24 +93,4 @@ TEST(ItemReader, LineEndSplitAcrossBufferBlocks)
         EXPECT_EQ(items_read(std::string(cr_at, 'x') + "\r\nnext,last"),
             (Items { std::string(255, 'x'), "next", "last" }));
     }
-}
-
-TEST(ItemReader, NumericItemKeepsItsTextBesideItsValue)
-{
-    ScratchDir scratch;
-    suite_test::write_file(scratch / "in", " +12.50 ,1 2,,");
-    common::TextInput in;
-    ASSERT_TRUE(in.open((scratch / "in").string()).ok());
-    items::NumericItem item;
-    ASSERT_TRUE(items::read_numeric_item(in, item).ok());
-    EXPECT_EQ(item.text.view(), " +12.50 ");
-    ASSERT_TRUE(item.value.has_value());
-    EXPECT_EQ(*item.value, 12.5);
-    ASSERT_TRUE(items::read_numeric_item(in, item).ok());
-    EXPECT_EQ(item.text.view(), "1 2");
-    EXPECT_FALSE(item.value.has_value());
-    ASSERT_TRUE(items::read_numeric_item(in, item).ok());
-    EXPECT_EQ(item.text.view(), "");
-    EXPECT_FALSE(item.value.has_value());
-    EXPECT_TRUE(items::at_end(in));
 }

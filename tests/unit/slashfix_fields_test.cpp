@@ -1,8 +1,9 @@
 // The two fields that slashfix rewrites: the date, brought to MM-DD-YY, and the size,
 // read as a number and written in plain positional form.
-#include "vollist/date_form.h"
-#include "vollist/item_number.h"
-#include "vollist/number_form.h"
+#include "slashfix/date_form.h"
+#include "slashfix/item_number.h"
+#include "slashfix/number_form.h"
+#include "tests/support/scratch.h"
 
 #include <charconv>
 #include <cmath>
@@ -16,8 +17,8 @@ namespace {
 // What slashfix writes for a size item: the number, or the text as read.
 std::string size_written(std::string const& item)
 {
-    auto value = items::item_number(item);
-    return value ? items::positional_form(*value) : item;
+    auto value = slashfix::item_number(item);
+    return value ? slashfix::positional_form(*value) : item;
 }
 
 }
@@ -47,7 +48,7 @@ TEST(DateForm, DatesOfTheUsualForms)
     };
     for (auto const& row : rows) {
         SCOPED_TRACE(row.date);
-        EXPECT_EQ(items::date_in_dash_form(row.date), row.written);
+        EXPECT_EQ(slashfix::date_in_dash_form(row.date), row.written);
     }
 }
 
@@ -76,7 +77,7 @@ TEST(DateForm, OtherTextIsWrittenUnchanged)
     };
     for (auto const& date : unchanged) {
         SCOPED_TRACE(date);
-        EXPECT_EQ(items::date_in_dash_form(date), date);
+        EXPECT_EQ(slashfix::date_in_dash_form(date), date);
     }
 }
 
@@ -151,7 +152,7 @@ TEST(SizeForm, OtherTextIsWrittenBackAsRead)
     };
     for (auto const& item : as_read) {
         SCOPED_TRACE(item);
-        EXPECT_EQ(items::item_number(item), std::nullopt);
+        EXPECT_EQ(slashfix::item_number(item), std::nullopt);
         EXPECT_EQ(size_written(item), item);
     }
 }
@@ -173,12 +174,32 @@ TEST(SizeForm, EveryWrittenFormReadsBackToTheSameDouble)
         -1e300,
     };
     for (double value : values) {
-        std::string written = items::positional_form(value);
+        std::string written = slashfix::positional_form(value);
         SCOPED_TRACE(written);
         EXPECT_EQ(written.find_first_of("eE+ "), std::string::npos);
-        auto number = items::item_number(written);
+        auto number = slashfix::item_number(written);
         ASSERT_TRUE(number.has_value());
         EXPECT_EQ(*number, value);
     }
-    EXPECT_TRUE(std::signbit(*items::item_number("-0")));
+    EXPECT_TRUE(std::signbit(*slashfix::item_number("-0")));
+}
+
+TEST(SizeItem, NumericItemKeepsItsTextBesideItsValue)
+{
+    suite_test::ScratchDir scratch;
+    suite_test::write_file(scratch / "in", " +12.50 ,1 2,,");
+    common::TextInput in;
+    ASSERT_TRUE(in.open((scratch / "in").string()).ok());
+    slashfix::NumericItem item;
+    ASSERT_TRUE(slashfix::read_numeric_item(in, item).ok());
+    EXPECT_EQ(item.text.view(), " +12.50 ");
+    ASSERT_TRUE(item.value.has_value());
+    EXPECT_EQ(*item.value, 12.5);
+    ASSERT_TRUE(slashfix::read_numeric_item(in, item).ok());
+    EXPECT_EQ(item.text.view(), "1 2");
+    EXPECT_FALSE(item.value.has_value());
+    ASSERT_TRUE(slashfix::read_numeric_item(in, item).ok());
+    EXPECT_EQ(item.text.view(), "");
+    EXPECT_FALSE(item.value.has_value());
+    EXPECT_TRUE(in.at_end());
 }

@@ -1,6 +1,6 @@
-#include "vollist/date_form.h"
+#include "slashfix/date_form.h"
 
-namespace items {
+namespace slashfix {
 
 namespace {
 

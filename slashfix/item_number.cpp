@@ -1,10 +1,12 @@
-#include "vollist/item_number.h"
+#include "slashfix/item_number.h"
+
+#include "common/item_reader.h"
 
 #include <charconv>
 #include <cstddef>
 #include <system_error>
 
-namespace items {
+namespace slashfix {
 
 namespace {
 
@@ -116,6 +118,13 @@ std::optional<double> item_number(std::string_view text)
         return std::nullopt;
     }
     return parts->negative ? -value : value;
+}
+
+common::Status read_numeric_item(common::TextInput& input, NumericItem& item)
+{
+    common::Status status = common::read_text_item(input, item.text);
+    item.value = status.ok() ? item_number(item.text.view()) : std::nullopt;
+    return status;
 }
 
 }

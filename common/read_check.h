@@ -4,11 +4,10 @@
 #include "common/report.h"
 #include "common/text_stream.h"
 
-namespace items {
+namespace common {
 
 // On a failed read, the lines already converted are written out before the failure is
 // reported, so a run that stops keeps everything it finished.
-void check_read(common::Reporter const& report, common::Status status, common::TextInput& input,
-    common::TextOutput& output);
+void check_read(Reporter const& report, Status status, TextInput& input, TextOutput& output);
 
 }

@@ -10,22 +10,11 @@
 #include "common/fixed_string.h"
 #include "common/text_stream.h"
 
-#include <optional>
-
-namespace items {
+namespace common {
 
 // True when no byte is left or a Ctrl-Z is next. Consumes nothing.
-bool at_end(common::TextInput& input);
+bool at_end(TextInput& input);
 
-common::Status read_text_item(common::TextInput& input, common::Line& item);
-
-// A text item read as a number. The text is kept, so that an item that is not a number
-// can be written back exactly as it was read.
-struct NumericItem {
-    common::Line text;
-    std::optional<double> value; // empty when the text is not a number
-};
-
-common::Status read_numeric_item(common::TextInput& input, NumericItem& item);
+Status read_text_item(TextInput& input, Line& item);
 
 }

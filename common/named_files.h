@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-namespace items {
+namespace common {
 
-common::Status open_named_file(common::TextInput& input, std::string const& name);
-common::Status create_named_file(common::TextOutput& output, std::string const& name);
+Status open_named_file(TextInput& input, std::string const& name);
+Status create_named_file(TextOutput& output, std::string const& name);
 
 // How a name is shown in a report: the empty name as "".
 std::string shown_name(std::string_view name);

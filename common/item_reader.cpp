@@ -1,12 +1,10 @@
-#include "vollist/item_reader.h"
-
-#include "vollist/item_number.h"
+#include "common/item_reader.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string_view>
 
-namespace items {
+namespace common {
 
 namespace {
     constexpr int cr = 0x0D;
@@ -18,16 +16,16 @@ namespace {
         for (std::size_t at = 0; at < bytes.size(); ++at) {
             auto c = static_cast<unsigned char>(bytes[at]);
             // All four lie at or below the comma; most bytes of a line lie above it.
-            if (c <= ',' && (c == ',' || c == cr || c == lf || c == common::ctrl_z))
+            if (c <= ',' && (c == ',' || c == cr || c == lf || c == ctrl_z))
                 return at;
         }
         return std::string_view::npos;
     }
 }
 
-bool at_end(common::TextInput& input) { return input.at_end(); }
+bool at_end(TextInput& input) { return input.at_end(); }
 
-common::Status read_text_item(common::TextInput& input, common::Line& item)
+Status read_text_item(TextInput& input, Line& item)
 {
     char* bytes = item.data();
     std::size_t length = 0;
@@ -37,7 +35,7 @@ common::Status read_text_item(common::TextInput& input, common::Line& item)
         if (ahead.empty())
             break;
         std::size_t text = find_separator(ahead);
-        std::size_t kept = std::min(std::min(text, ahead.size()), common::Line::capacity - length);
+        std::size_t kept = std::min(std::min(text, ahead.size()), Line::capacity - length);
         std::memcpy(bytes + length, ahead.data(), kept);
         length += kept;
         if (text == std::string_view::npos) {
@@ -46,7 +44,7 @@ common::Status read_text_item(common::TextInput& input, common::Line& item)
         }
         input.take(text);
         int c = input.peek();
-        if (c == common::ctrl_z)
+        if (c == ctrl_z)
             break;
         input.take();
         if (c == cr) {
@@ -58,13 +56,6 @@ common::Status read_text_item(common::TextInput& input, common::Line& item)
     }
     item.set_length(length);
     return input.read_status();
-}
-
-common::Status read_numeric_item(common::TextInput& input, NumericItem& item)
-{
-    common::Status status = read_text_item(input, item.text);
-    item.value = status.ok() ? item_number(item.text.view()) : std::nullopt;
-    return status;
 }
 
 }

@@ -6,11 +6,10 @@
 #include <string>
 #include <string_view>
 
-namespace items {
+namespace common {
 
 // Writes the prompt as a line and reads the answer as a whole line: up to 255 bytes,
 // nothing trimmed, commas kept. At the end of the console input the answer is empty.
-std::string console_answer(
-    common::Reporter const& report, common::TextInput& console, std::string_view prompt);
+std::string console_answer(Reporter const& report, TextInput& console, std::string_view prompt);
 
 }

@@ -1,11 +1,11 @@
-#include "vollist/number_form.h"
+#include "slashfix/number_form.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
 
-namespace items {
+namespace slashfix {
 
 std::string positional_form(double value)
 {

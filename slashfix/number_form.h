@@ -2,7 +2,7 @@
 // A number written in plain positional form.
 #include <string>
 
-namespace items {
+namespace slashfix {
 
 // The shortest digits that read back to the same double, written without exponent and
 // without blanks: "-" before a negative value (a negative zero is "-0"), no trailing

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace items {
+namespace slashfix {
 
 // A date that is exactly a month of 1 or 2 digits, a separator, a day of 1 or 2 digits,
 // a separator and a year of 2 or 4 digits, each separator "/" or "-", is written

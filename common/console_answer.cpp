@@ -1,0 +1,13 @@
+#include "common/console_answer.h"
+
+namespace common {
+
+std::string console_answer(Reporter const& report, TextInput& console, std::string_view prompt)
+{
+    write_console_line(prompt);
+    Line answer;
+    report.check(console.read_line(answer), "read", "standard input");
+    return std::string(answer.view());
+}
+
+}

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Dependencies run one way: a tool's folder includes of the project's files only its own,
+# common/'s and platform/'s; common/ includes its own and platform/'s; platform/ only its
+# own. Prints each include that breaks this and fails.
+set -u
+root=$1
+status=0
+count=0
+for dir in "$root"/*/; do
+  folder=$(basename "$dir")
+  [ -f "$dir/CMakeLists.txt" ] || continue
+  case $folder in
+    platform) allowed='platform' ;;
+    common) allowed='common|platform' ;;
+    tests | fuzz | bench | docs | examples | scripts | cmake | build*) continue ;;
+    *) allowed="$folder|common|platform" ;;
+  esac
+  for source in "$dir"*.h "$dir"*.cpp; do
+    [ -f "$source" ] || continue
+    count=$((count + 1))
+    while IFS= read -r line; do
+      echo "${source#"$root"/}: $line"
+      status=1
+    done < <(grep -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$source" |
+      grep -Ev "^[[:space:]]*#[[:space:]]*include[[:space:]]*\"($allowed)/[^/\"]+\"")
+  done
+done
+echo "$count sources checked"
+[ "$count" -ge 20 ] || { echo "expected the sources of common/, platform/ and every tool"; status=1; }
+exit $status
