@@ -67,6 +67,8 @@ int main(int argc, char** argv)
     if (run.wrong_arguments())
         return 0;
 
+    std::size_t const last_character_lost = run.losses.kind("lines lost their last character");
+    run.declare_long_output_lines();
     common::Line BLINE;
     std::string_view FN, N, E; // the name columns and their two parts, within BLINE
     int FLG = 0; // 1 while an entry is open on the output
@@ -76,17 +78,20 @@ int main(int argc, char** argv)
         if (dropped(line))
             continue;
         bool blank_led = line.front() == ' ';
-        if (FLG == 1 && blank_led) {
+        // Continuation text with no entry open to take it.
+        if (blank_led && FLG == 0)
+            continue;
+        // The layout fills the last column with a blank; anything else there is lost.
+        if (line.size() >= description_column && line.back() != ' ')
+            run.losses.count(last_character_lost, run.line_number);
+        if (blank_led) {
             run.check_write(run.OUT.write_text(description_text(line)));
             continue;
         }
-        if (!blank_led && FLG == 1) {
-            run.check_write(common::write_entry_closing(run.OUT));
+        if (FLG == 1) {
+            run.close_entry();
             FLG = 0;
         }
-        // Continuation text with no entry open to take it.
-        if (blank_led)
-            continue;
         FN = common::cut(line, 1, name_columns);
         split_name(FN, N, E);
         common::Line const name_field = common::name_field(N, E);

@@ -7,10 +7,14 @@ namespace common {
 
 namespace {
     constexpr int converter_arguments = 3; // the program, the input, the output
+    // A reader of list text keeps this much of a line.
+    constexpr std::uint64_t line_capacity = Line::capacity;
 }
 
 ListConversion::ListConversion(ConverterTexts const& texts, int argc, char** argv)
     : report(texts.tool)
+    , losses(texts.tool, argc == converter_arguments ? shown_input_name(argv[1]) : std::string())
+    , m_long_lines(losses.kind("lines longer than 255 bytes"))
 {
     bool right_count = argc == converter_arguments;
     if (right_count)
@@ -30,16 +34,48 @@ ListConversion::ListConversion(ConverterTexts const& texts, int argc, char** arg
     files_open = true;
 }
 
-void ListConversion::read_line(Line& line) { report.check(BBS.read_line(line), "read", input_name); }
+void ListConversion::read_line(Line& line)
+{
+    report.check(BBS.read_line(line), "read", input_name);
+    ++line_number;
+    if (BBS.line_was_cut())
+        losses.count(m_long_lines, line_number);
+}
 
 void ListConversion::check_write(Status status) const { report.check(status, "write", output_name); }
+
+void ListConversion::declare_long_output_lines()
+{
+    m_long_output_lines = losses.kind("output lines longer than 255 bytes");
+}
+
+// The output's length is known from the bytes written, so no piece is measured twice.
+void ListConversion::end_output_line(std::uint64_t length)
+{
+    if (length > line_capacity) {
+        if (!m_long_output_lines)
+            declare_long_output_lines();
+        losses.count(*m_long_output_lines, m_output_line);
+    }
+    ++m_output_line;
+    m_output_line_start = OUT.bytes_written();
+}
+
+void ListConversion::close_entry()
+{
+    std::uint64_t length = OUT.bytes_written() + 1 - m_output_line_start; // the quote is part of it
+    check_write(write_entry_closing(OUT));
+    end_output_line(length);
+}
 
 void ListConversion::finish()
 {
     check_write(write_final_quote(OUT));
+    end_output_line(OUT.bytes_written() - m_output_line_start);
     report.check(BBS.close(), "close", input_name);
     // Closing writes out the last buffered text.
     check_write(OUT.close());
+    losses.tell();
 }
 
 }

@@ -3,9 +3,12 @@
 // reporting a failure. Each converter's main routine owns one and does its own line
 // rules between start and finish.
 #include "common/fixed_string.h"
+#include "common/loss_report.h"
 #include "common/report.h"
 #include "common/text_stream.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,19 +32,37 @@ struct ListConversion {
     // The usage line was printed: the run ends with status 0, no file touched.
     bool wrong_arguments() const { return !files_open; }
 
-    // The next line of the input; a failed read ends the run with its report.
+    // The next line of the input, counted in line_number; a failed read ends the run with
+    // its report.
     void read_line(Line& line);
     // Ends the run with its report when a write to the output failed.
     void check_write(Status status) const;
-    // The lone final quote, then the input and the output closed, in that order.
+    // Declares the kind of output lines a reader of list text would cut at 255 bytes
+    // where it stands among a converter's own kinds; undeclared, it comes after them all.
+    void declare_long_output_lines();
+    // The closing sequence of the open entry, which ends one output line.
+    void close_entry();
+    // The lone final quote, then the input and the output closed, in that order, and
+    // what the run lost told.
     void finish();
 
     Reporter report;
+    // What the run lost of its input; the first kind is the lines longer than 255 bytes.
+    LossReport losses;
+    std::uint64_t line_number { 0 }; // of the line read last, from 1
     TextInput BBS;
     TextOutput OUT;
     std::string input_name;  // as reports name them: "standard input" for the empty name
     std::string output_name;
     bool files_open { false };
+
+private:
+    void end_output_line(std::uint64_t length);
+
+    std::size_t m_long_lines { 0 };
+    std::optional<std::size_t> m_long_output_lines;
+    std::uint64_t m_output_line { 1 };
+    std::uint64_t m_output_line_start { 0 }; // bytes written before the output line began
 };
 
 }

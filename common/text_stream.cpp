@@ -18,6 +18,8 @@ namespace {
     constexpr unsigned char eof_mark = 0x1A;
     constexpr std::size_t number_token_limit = 32;
 
+    bool is_line_end(unsigned char c) { return c == cr || c == lf || c == eof_mark; }
+
     // How many bytes from start come before the first CR, LF or Ctrl-Z (count when none
     // does). Lines are scanned sixteen bytes at a time where the processor allows.
     std::size_t bytes_before_line_end(unsigned char const* start, std::size_t count)
@@ -110,6 +112,8 @@ Status TextInput::read_line(Line& line)
     line.set_length(length);
     if (m_read_status.failed())
         return m_read_status;
+    // Only a full line can have more before its end; one look at the next byte tells.
+    m_line_cut = full && fill() && !is_line_end(m_buffer[m_position]);
     // Drop the rest of the line and its line end. A line that stopped at a line end
     // drops only that line end.
     return skip_to_line_end();
@@ -183,6 +187,7 @@ Status TextOutput::create(std::string const& name)
     (void)close();
     m_name = name;
     m_fill = 0;
+    m_written = 0;
     if (name.empty()) {
         m_file.adopt_standard(1);
     } else if (auto os_error = m_file.open(name, platform::OpenMode::create)) {
@@ -207,6 +212,7 @@ Status TextOutput::write_text(std::string_view text)
 {
     if (!m_file.is_open())
         return failure(error::file_not_open);
+    m_written += text.size();
     while (!text.empty()) {
         if (m_fill == buffer_size)
             if (Status status = flush(); status.failed())
@@ -229,6 +235,7 @@ Status TextOutput::write_line(std::string_view text)
         m_fill += text.size();
         m_buffer[m_fill++] = cr;
         m_buffer[m_fill++] = lf;
+        m_written += text.size() + 2;
         return m_console ? flush() : success();
     }
     if (Status status = write_text(text); status.failed())

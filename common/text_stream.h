@@ -26,6 +26,8 @@ public:
     // True when the next byte is a Ctrl-Z or no data is left. Consumes nothing.
     bool at_end();
     Status read_line(Line& line);
+    // True when the line read last was longer than 255 bytes, so its end was dropped.
+    bool line_was_cut() const { return m_line_cut; }
     // Drops the rest of the current line, up to and including its line end.
     Status skip_to_line_end();
 
@@ -66,6 +68,7 @@ private:
     std::size_t m_position { 0 };
     std::size_t m_fill { 0 };
     bool m_data_ended { false };
+    bool m_line_cut { false };
     Status m_read_status;
 };
 
@@ -81,6 +84,8 @@ public:
     Status write_text(std::string_view text);
     // The text, then CR LF.
     Status write_line(std::string_view text);
+    // How many bytes were given to write_text and write_line since the file was created.
+    std::uint64_t bytes_written() const { return m_written; }
     // Writes out what is buffered and releases the file; standard output is only flushed.
     Status close();
     std::string const& name() const { return m_name; }
@@ -92,6 +97,7 @@ private:
     std::string m_name;
     std::unique_ptr<unsigned char[]> m_buffer;
     std::size_t m_fill { 0 };
+    std::uint64_t m_written { 0 };
     bool m_console { false };
 };
 

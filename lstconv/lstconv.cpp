@@ -20,6 +20,12 @@ constexpr int bar_column = 32;
 constexpr int description_column = 34;
 // The first dot of the line up to this column makes the line an entry line.
 constexpr int last_dot_column = 9;
+// A file without an extension is still an entry when its date stands here.
+constexpr int date_column = 24;
+constexpr int undotted_name_columns = 8;
+// What a name without an extension gets in place of one: the name the directory
+// listings give such a file, so the merger can match the two.
+constexpr std::string_view missing_extension = ".   ";
 
 bool printable_first(std::string_view line)
 {
@@ -35,6 +41,26 @@ bool dropped(std::string_view BLINE)
         || (!printable_first(BLINE) && common::column_byte(BLINE, bar_column) != '|');
 }
 
+bool digit_at(std::string_view line, int column)
+{
+    int c = common::column_byte(line, column);
+    return c >= '0' && c <= '9';
+}
+
+bool date_separator_at(std::string_view line, int column)
+{
+    int c = common::column_byte(line, column);
+    return c == '-' || c == '/';
+}
+
+// Two digits, "-" or "/", two digits, "-" or "/", two digits.
+bool dated(std::string_view line)
+{
+    int const c = date_column;
+    return digit_at(line, c) && digit_at(line, c + 1) && date_separator_at(line, c + 2) && digit_at(line, c + 3)
+        && digit_at(line, c + 4) && date_separator_at(line, c + 5) && digit_at(line, c + 6) && digit_at(line, c + 7);
+}
+
 }
 
 int main(int argc, char** argv)
@@ -44,6 +70,7 @@ int main(int argc, char** argv)
     if (run.wrong_arguments())
         return 0;
 
+    std::size_t const unnamed = run.losses.kind("lines kept as text without a name");
     common::Line BLINE;
     int P = 0;
     int FLG = 1; // the first accepted line has no entry before it to close
@@ -52,14 +79,24 @@ int main(int argc, char** argv)
         std::string_view line = BLINE.view();
         if (dropped(line))
             continue;
-        if (common::column_byte(line, bar_column) != '|' && FLG == 0)
-            run.check_write(common::write_entry_closing(run.OUT));
+        bool joins_open_entry = common::column_byte(line, bar_column) == '|';
+        if (!joins_open_entry && FLG == 0)
+            run.close_entry();
+        bool starts_output_line = !joins_open_entry || FLG == 1;
         P = common::find('.', line);
         FLG = 0;
-        if (P >= 1 && P <= last_dot_column)
+        if (P >= 1 && P <= last_dot_column) {
             run.check_write(common::write_dotted_entry(run.OUT, line, 1, P, description_column));
-        else
+        } else if (!joins_open_entry && dated(line)) {
+            common::Line const name_field
+                = common::name_field(common::cut(line, 1, undotted_name_columns), missing_extension);
+            run.check_write(common::write_entry_opening(
+                run.OUT, name_field.view(), common::from_column(line, description_column)));
+        } else {
+            if (starts_output_line)
+                run.losses.count(unnamed, run.line_number);
             run.check_write(common::write_continuation(run.OUT, line, description_column));
+        }
     }
     run.finish();
     return 0;

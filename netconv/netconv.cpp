@@ -38,6 +38,9 @@ int main(int argc, char** argv)
     if (run.wrong_arguments())
         return 0;
 
+    std::size_t const unnamed = run.losses.kind("lines kept as text without a name");
+    run.declare_long_output_lines();
+    std::size_t const name_in_column_1 = run.losses.kind("names starting in column 1 lost their first character");
     common::Line BLINE;
     std::string const SPC(continuation_indent, ' ');
     int P = 0;
@@ -49,13 +52,20 @@ int main(int argc, char** argv)
         if (!(continuation || common::column_byte(line, dash_column) == '-') || separator(line))
             continue;
         if (!continuation && FLG == 0)
-            run.check_write(common::write_entry_closing(run.OUT));
+            run.close_entry();
+        bool starts_output_line = !continuation || FLG == 1;
         P = common::find('.', line);
         FLG = 0;
-        if (P >= 1 && P <= last_dot_column)
+        if (P >= 1 && P <= last_dot_column) {
+            // A dot in column 1 is kept as the extension's; any other byte there is lost.
+            if (P > 1 && line.front() != ' ')
+                run.losses.count(name_in_column_1, run.line_number);
             run.check_write(common::write_dotted_entry(run.OUT, line, name_column, P, description_column));
-        else
+        } else {
+            if (starts_output_line)
+                run.losses.count(unnamed, run.line_number);
             run.check_write(common::write_continuation(run.OUT, line, description_column));
+        }
     }
     run.finish();
     return 0;

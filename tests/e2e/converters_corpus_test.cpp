@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -37,13 +38,18 @@ std::string padded(std::string text, std::size_t width)
 // The name of a listed file: the first word of its line.
 std::string first_word(std::string const& line) { return line.substr(0, line.find(' ')); }
 
-// What a listed file's output line opens with; empty when the line is not checked.
-using Opening = std::function<std::string(std::string const& name)>;
+// What a listed file's output line opens with, from its input line.
+using Opening = std::function<std::string(std::string const& line)>;
+
+// What a run lost of a list, as its warnings say after "tool: warning: LIST: ", one a
+// line; a list without an entry loses nothing.
+using Losses = std::map<std::string, std::vector<std::string>>;
 
 struct Layout {
     std::string tool;
     std::vector<std::string> lists; // relative to the corpus; none: the PCBoard lists
     Opening opening;
+    Losses losses;
 };
 
 std::vector<std::string> pcboard_lists(fs::path const& corpus)
@@ -74,21 +80,27 @@ void expect_one_line_per_listed_file(Layout const& layout)
         options.arguments = { file.string(), "out.txt" };
         RunResult result = run_program(options);
         ASSERT_EQ(result.status, 0) << result.errors;
-        EXPECT_EQ(result.errors, "");
+        std::string warnings;
+        if (auto lost = layout.losses.find(list); lost != layout.losses.end())
+            for (auto const& kind : lost->second)
+                warnings += layout.tool + ": warning: " + file.string() + ": " + kind + "\n";
+        EXPECT_EQ(result.errors, warnings);
 
         // In every layout here a listed file is a line that does not begin with a blank.
         std::vector<std::string> names;
+        std::vector<std::string> openings;
         for (auto const& line : text_lines(read_file(file)))
-            if (!line.empty() && line[0] != ' ')
+            if (!line.empty() && line[0] != ' ') {
                 names.push_back(first_word(line));
+                openings.push_back(layout.opening(line));
+            }
         std::string output = read_file(scratch / "out.txt");
         ASSERT_TRUE(output.ends_with('"'));
         auto written = output_lines(output);
         ASSERT_EQ(written.size(), names.size());
         for (std::size_t i = 0; i < names.size(); ++i) {
             SCOPED_TRACE(names[i]);
-            std::string opening = layout.opening(names[i]);
-            EXPECT_TRUE(written[i].starts_with(opening)) << written[i];
+            EXPECT_TRUE(written[i].starts_with(openings[i])) << written[i];
         }
     }
 }
@@ -100,16 +112,35 @@ std::string dotted_field(std::string const& root, std::string const& name)
     return "\"" + padded(root, 8) + padded(name.substr(name.find('.'), 4), 4) + "\",\"";
 }
 
-std::string lstconv_opening(std::string const& name)
+// True when columns 24 to 31 hold a date such as 03-24-93.
+bool dated(std::string const& line)
 {
-    auto dot = name.find('.');
-    // A name without a dot in the name columns is taken for continuation text: its line
-    // opens with the blank before the text from column 34, and the name is lost.
-    return dot == std::string::npos ? std::string(" ") : dotted_field(name.substr(0, dot), name);
+    if (line.size() < 31)
+        return false;
+    for (std::size_t at = 23; at < 31; ++at) {
+        char c = line[at];
+        bool separator_place = at == 25 || at == 28;
+        if (separator_place ? c != '-' && c != '/' : c < '0' || c > '9')
+            return false;
+    }
+    return true;
 }
 
-std::string brentcnv_opening(std::string const& name)
+std::string lstconv_opening(std::string const& line)
 {
+    std::string name = first_word(line);
+    auto dot = name.find('.');
+    if (dot != std::string::npos)
+        return dotted_field(name.substr(0, dot), name);
+    // A dated name without an extension gets the name a directory listing gives it; any
+    // other line without a dot in the name columns is taken for continuation text: its
+    // line opens with the blank before the text from column 34, and the name is lost.
+    return dated(line) ? "\"" + padded(line.substr(0, 8), 8) + ".   \",\"" : std::string(" ");
+}
+
+std::string brentcnv_opening(std::string const& line)
+{
+    std::string name = first_word(line);
     auto dot = name.find('.');
     return dot == std::string::npos ? "\"" + padded(name, 8) + "\",\""
                                     : dotted_field(name.substr(0, dot), name);
@@ -117,26 +148,61 @@ std::string brentcnv_opening(std::string const& name)
 
 // This list starts its names in column 1, one to the left of the execnet layout, whose
 // name field begins in column 2: each name field lacks the name's first character.
-std::string netconv_opening(std::string const& name)
+std::string netconv_opening(std::string const& line)
 {
+    std::string name = first_word(line);
     return dotted_field(name.substr(1, name.find('.') - 1), name);
 }
 
 std::string const execnet_list = "bbs-other/ansi-bbs_files_bbs-expanding_your_bbs-david_wolfe-1995.bbs";
 
+std::string const pcboard = "pcboard-dir/walnut-cpm_";
+std::string const night_owl = "bbs-other/ansi-bbs_files_bbs-night_owl_7-1992.bbs";
+
 }
 
+// Directory entries (<DIR>, no date) lose their names; entries whose joined
+// continuations pass 255 bytes would be cut by a reader of list text.
 TEST(ConvertersOverTheCorpus, LstconvGivesOneLinePerListedFile)
 {
-    expect_one_line_per_listed_file({ "lstconv", {}, lstconv_opening });
+    expect_one_line_per_listed_file({ "lstconv", {}, lstconv_opening,
+        {
+            { pcboard + "BEEHIVE_00-INDEX.TXT", { "16 lines kept as text without a name (first at line 2)" } },
+            { pcboard + "BEEHIVE_MYZ80_00-INDEX.TXT", { "1 output lines longer than 255 bytes (first at line 1)" } },
+            { pcboard + "CPM_MISC_00-INDEX.TXT", { "1 lines kept as text without a name (first at line 9)" } },
+            { pcboard + "JSAGE_00-INDEX.TXT",
+                { "2 lines kept as text without a name (first at line 1)",
+                    "1 output lines longer than 255 bytes (first at line 1)" } },
+            { night_owl, { "43 output lines longer than 255 bytes (first at line 4)" } },
+        } });
 }
 
+// PCBoard lists are no Brentwood lists: their last column holds text, which is lost.
 TEST(ConvertersOverTheCorpus, BrentcnvGivesOneLinePerListedFile)
 {
-    expect_one_line_per_listed_file({ "brentcnv", {}, brentcnv_opening });
+    expect_one_line_per_listed_file({ "brentcnv", {}, brentcnv_opening,
+        {
+            { pcboard + "BEEHIVE_00-INDEX.TXT", { "16 lines lost their last character (first at line 2)" } },
+            { pcboard + "BEEHIVE_MYZ80_00-INDEX.TXT",
+                { "12 lines lost their last character (first at line 1)",
+                    "1 output lines longer than 255 bytes (first at line 1)" } },
+            { pcboard + "BEEHIVE_ZSUS_00-INDEX.TXT", { "23 lines lost their last character (first at line 1)" } },
+            { pcboard + "CPM_MISC_00-INDEX.TXT", { "25 lines lost their last character (first at line 1)" } },
+            { pcboard + "ENTERPRS_C128_B2UTIL_00-INDEX.TXT",
+                { "4 lines lost their last character (first at line 1)" } },
+            { pcboard + "JSAGE_00-INDEX.TXT",
+                { "8 lines lost their last character (first at line 1)",
+                    "1 output lines longer than 255 bytes (first at line 1)" } },
+            { night_owl,
+                { "655 lines lost their last character (first at line 2)",
+                    "41 output lines longer than 255 bytes (first at line 4)" } },
+        } });
 }
 
 TEST(ConvertersOverTheCorpus, NetconvGivesOneLinePerListedFile)
 {
-    expect_one_line_per_listed_file({ "netconv", { execnet_list }, netconv_opening });
+    expect_one_line_per_listed_file({ "netconv", { execnet_list }, netconv_opening,
+        { { execnet_list,
+            { "89 output lines longer than 255 bytes (first at line 5)",
+                "255 names starting in column 1 lost their first character (first at line 1)" } } } });
 }

@@ -9,7 +9,8 @@ using suite_test::ScratchDir;
 
 namespace {
 
-std::vector<std::string> lines_read(std::string const& bytes)
+// The lines of the bytes; cut gets the numbers (from 0) of those whose end was dropped.
+std::vector<std::string> lines_read(std::string const& bytes, std::vector<std::size_t>* cut = nullptr)
 {
     ScratchDir scratch;
     suite_test::write_file(scratch / "in", bytes);
@@ -19,6 +20,8 @@ std::vector<std::string> lines_read(std::string const& bytes)
     common::Line line;
     while (!in.at_end()) {
         EXPECT_TRUE(in.read_line(line).ok());
+        if (cut && in.line_was_cut())
+            cut->push_back(lines.size());
         lines.emplace_back(line.view());
         if (lines.size() > 10000)
             break;
@@ -49,6 +52,7 @@ TEST(TextInput, LineEnds)
     struct Row {
         std::string name, bytes;
         Lines lines;
+        std::vector<std::size_t> cut {}; // the lines whose end was dropped
     };
     std::string long_line(300, 'L');
     Row const rows[] = {
@@ -62,14 +66,20 @@ TEST(TextInput, LineEnds)
         { "no last line end", "a\r\nb", { "a", "b" } },
         { "Ctrl-Z mid line", "a\r\nb\x1a" "c\r\nd", { "a", "b" } },
         { "Ctrl-Z after last line", "a\r\n\x1a", { "a" } },
-        { "long line", long_line + "\r\nnext\r\n", { std::string(255, 'L'), "next" } },
-        { "long line LF", long_line + "\nnext", { std::string(255, 'L'), "next" } },
+        { "long line", long_line + "\r\nnext\r\n", { std::string(255, 'L'), "next" }, { 0 } },
+        { "long line LF", long_line + "\nnext", { std::string(255, 'L'), "next" }, { 0 } },
+        { "long last line", "a\r\n" + long_line, { "a", std::string(255, 'L') }, { 1 } },
+        { "256 bytes", std::string(256, 'x') + "\r", { std::string(255, 'x') }, { 0 } },
         { "exactly 255", std::string(255, 'x') + "\r\ny", { std::string(255, 'x'), "y" } },
+        { "exactly 255 at the end", std::string(255, 'x'), { std::string(255, 'x') } },
+        { "Ctrl-Z after 255", std::string(255, 'x') + "\x1a" "more", { std::string(255, 'x') } },
         { "bytes pass through", "\x01\xff\t\"\r\n", { "\x01\xff\t\"" } },
     };
     for (auto const& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(lines_read(row.bytes), row.lines);
+        std::vector<std::size_t> cut;
+        EXPECT_EQ(lines_read(row.bytes, &cut), row.lines);
+        EXPECT_EQ(cut, row.cut);
     }
 }
 

@@ -1,0 +1,65 @@
+// The warnings a run gives about what it lost of its input never change its outputs or
+// its exit status: not when standard error is a full device, and not when it is closed,
+// where a file the run opens could otherwise take its place and receive the warnings.
+#include "tests/support/run_program.h"
+#include "tests/support/scratch.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace suite_test;
+
+namespace {
+
+struct LossyRun {
+    std::string tool;
+    std::string arguments; // shell words after the program
+    std::string input_name;
+    std::string input; // an input of which the run loses something
+    std::vector<std::string> outputs;
+};
+
+struct Outcome {
+    int status;
+    std::string errors;
+    std::map<std::string, std::string> outputs;
+};
+
+Outcome run_with(LossyRun const& run, std::string const& redirections)
+{
+    ScratchDir scratch;
+    write_file(scratch / run.input_name, run.input);
+    RunResult result = run_shell(
+        scratch.path(), "exec '" + tool_path(run.tool).string() + "' " + run.arguments + " " + redirections);
+    Outcome outcome { result.status, result.errors, {} };
+    for (auto const& output : run.outputs)
+        outcome.outputs[output] = fs::exists(scratch / output) ? read_file(scratch / output) : "(none)";
+    return outcome;
+}
+
+std::string const unnamed_pcboard_line = "FINANCE         <DIR>            notes\r\n";
+
+}
+
+TEST(LossWarnings, AWarningThatCannotBeWrittenChangesNothing)
+{
+    LossyRun const runs[] = {
+        { "lstconv", "in.txt out.txt", "in.txt", unnamed_pcboard_line, { "out.txt" } },
+    };
+    for (auto const& run : runs) {
+        SCOPED_TRACE(run.tool);
+        Outcome told = run_with(run, "< /dev/null");
+        ASSERT_EQ(told.status, 0);
+        ASSERT_NE(told.errors, "") << "the input loses nothing";
+        for (std::string redirections : { "< /dev/null 2> /dev/full", "< /dev/null 2>&-", "<&- 2>&-" }) {
+            SCOPED_TRACE(redirections);
+            Outcome untold = run_with(run, redirections);
+            EXPECT_EQ(untold.status, told.status);
+            EXPECT_EQ(untold.outputs, told.outputs);
+        }
+    }
+}
