@@ -55,3 +55,28 @@ TEST(TagmergeDiskFull, StopsAtTheFirstRecordThatDoesNotFit)
         EXPECT_EQ(read_file(scratch / "out.rnd"), index.substr(0, 1024));
     }
 }
+
+// The records go to the output in blocks; a run that fails in reading before a block is
+// written reports what a run writing each record by itself meets first: the failed write.
+TEST(TagmergeDiskFull, AFullDeviceIsReportedBeforeAFragmentLaterInTheIndex)
+{
+    for (std::string tool : { "tagmerge", "tagmerg8" }) {
+        SCOPED_TRACE(tool);
+        ScratchDir scratch;
+        write_file(scratch / "idx.rnd", index_file(27) + "\x05\"F27");
+        common::BBSREC entry;
+        entry.FILENAME.assign("\"F1\"");
+        std::string list;
+        append_record(list, entry);
+        write_file(scratch / "bbs.rnd", list);
+        RunOptions options;
+        options.program = tool_path(tool);
+        options.arguments = { "idx.rnd", "bbs.rnd", "/dev/full" };
+        options.directory = scratch.path();
+        options.standard_input = "d\r\n";
+        RunResult result = run_program(options);
+        EXPECT_EQ(result.status, 101);
+        EXPECT_TRUE(result.output.ends_with("Current record:\r\n1\r\nRuntime error 101 at 0003:0006.\r\n"))
+            << escaped(result.output);
+    }
+}

@@ -216,3 +216,53 @@ TEST(TagmergeLargeList, SearchBoundsPastThe16BitRange)
         EXPECT_TRUE(read_file(scratch / "out.rnd") == expected) << "the merged index differs";
     }
 }
+
+// Sparse record files of more records than 32 bits count: every record but the last is
+// zero bytes, whose name of length 0 sorts before every other name.
+TEST(TagmergeHugeFiles, CountsOfMoreThan32BitsAreNeverCut)
+{
+    constexpr std::uint64_t two_to_31 = std::uint64_t { 1 } << 31;
+    constexpr std::uint64_t two_to_32 = std::uint64_t { 1 } << 32;
+    struct Row {
+        std::string tool;
+        std::string huge_file; // idx.rnd or bbs.rnd
+        std::uint64_t records;
+        int status;
+        std::string end_of_output;
+    };
+    Row const rows[] = {
+        // The upper bound of the first search leaves the 16-bit range.
+        { "tagmerge", "bbs.rnd", two_to_31 + 2, 201, "Current record:\r\n1\r\nRuntime error 201 at 0004:0002.\r\n" },
+        { "tagmerge", "idx.rnd", two_to_31 + 2, 201, prompt.data() + std::string("Runtime error 201 at 0002:0006.\r\n") },
+        // The whole list is searched: the name is found in its last record.
+        { "tagmerg8", "bbs.rnd", two_to_31 + 2, 0, "Current record:\r\n1\r\n" },
+        { "tagmerg8", "bbs.rnd", two_to_32 + 2, 0, "Current record:\r\n1\r\n" },
+    };
+    for (auto const& row : rows) {
+        SCOPED_TRACE(row.tool + " with " + row.huge_file + " of " + std::to_string(row.records) + " records");
+        ScratchDir scratch;
+        std::string index;
+        append_record(index, index_record(name_of(1), "\"\""));
+        std::string list = list_file({ 1 });
+        bool huge_list = row.huge_file == "bbs.rnd";
+        std::string const& last_record = huge_list ? list : index;
+        std::size_t record_size = huge_list ? common::BBSREC::size : common::INDXREC::size;
+        write_file(scratch / "idx.rnd", index);
+        write_file(scratch / "bbs.rnd", list);
+        fs::resize_file(scratch / row.huge_file, (row.records - 1) * record_size);
+        {
+            std::FILE* file = std::fopen((scratch / row.huge_file).c_str(), "ab");
+            ASSERT_NE(file, nullptr);
+            ASSERT_EQ(std::fwrite(last_record.data(), 1, last_record.size(), file), last_record.size());
+            ASSERT_EQ(std::fclose(file), 0);
+        }
+        RunResult result = merge(row.tool, scratch);
+        EXPECT_EQ(result.status, row.status);
+        EXPECT_TRUE(result.output.ends_with(row.end_of_output)) << escaped(result.output);
+        if (row.status == 0) {
+            std::string expected;
+            append_record(expected, index_record(name_of(1), description_of(1)));
+            EXPECT_TRUE(read_file(scratch / "out.rnd") == expected) << "the name is not found";
+        }
+    }
+}
