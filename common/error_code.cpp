@@ -4,13 +4,20 @@
 
 namespace common {
 
-Status from_os(platform::OsError os_error, Operation operation, std::string const& name)
+Status from_os_creating(platform::OsError os_error)
+{
+    if (os_error == ENOENT)
+        return failure(error::path_not_found, os_error);
+    return from_os(os_error);
+}
+
+Status from_os(platform::OsError os_error, std::string const& name)
 {
     if (os_error == 0)
         return success();
     switch (os_error) {
     case ENOENT:
-        if (operation == Operation::create || platform::directory_missing(name))
+        if (platform::directory_missing(name))
             return failure(error::path_not_found, os_error);
         return failure(error::file_not_found, os_error);
     case ENOTDIR:
@@ -19,6 +26,7 @@ Status from_os(platform::OsError os_error, Operation operation, std::string cons
     case EMFILE:
     case ENFILE:
         return failure(error::too_many_open_files, os_error);
+    case platform::not_a_regular_file:
     case EACCES:
     case EPERM:
     case EISDIR:

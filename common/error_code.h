@@ -41,12 +41,11 @@ struct [[nodiscard]] Status {
 inline Status success() { return {}; }
 inline Status failure(ErrorCode code, platform::OsError os_error = 0) { return { code, os_error }; }
 
-// Which operation met a host failure: the same errno can mean different codes.
-enum class Operation { open, create, read, write, close };
-
 // Maps a host failure to the system's code. The name tells a missing file (2) from a
 // missing directory in its path (3).
-Status from_os(platform::OsError os_error, Operation operation, std::string const& name = {});
+Status from_os(platform::OsError os_error, std::string const& name = {});
+// The same for creating a file, where a missing name can only be a missing directory.
+Status from_os_creating(platform::OsError os_error);
 
 // A readable cause: the host's text where there is one, else the code's meaning.
 std::string cause_text(Status status);

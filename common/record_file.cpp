@@ -12,10 +12,11 @@ Status RecordStore::open(std::string const& name)
     m_position = 0;
     m_file_size = 0;
     m_records_written = 0;
-    if (auto os_error = m_file.open(name, platform::OpenMode::read_only))
-        return from_os(os_error, Operation::open, name);
+    m_created = false;
+    if (auto os_error = m_file.open(name, platform::OpenMode::read_positioned))
+        return from_os(os_error, name);
     if (auto os_error = m_file.size(m_file_size))
-        return from_os(os_error, Operation::read, name);
+        return from_os(os_error);
     return success();
 }
 
@@ -26,12 +27,13 @@ Status RecordStore::create(std::string const& name)
     m_position = 0;
     m_file_size = 0;
     m_records_written = 0;
-    if (auto os_error = m_file.open(name, platform::OpenMode::create))
-        return from_os(os_error, Operation::create, name);
+    m_created = true;
+    if (auto os_error = m_file.open(name, platform::OpenMode::create_positioned))
+        return from_os_creating(os_error);
     return success();
 }
 
-Status RecordStore::seek(std::int32_t record_number)
+Status RecordStore::seek(std::int64_t record_number)
 {
     if (!m_file.is_open())
         return failure(error::file_not_open);
@@ -52,8 +54,8 @@ Status RecordStore::read(unsigned char* image)
 {
     if (!m_file.is_open())
         return failure(error::file_not_open);
-    if (Status status = flush(); status.failed()) // what is read must include what was written
-        return status;
+    if (m_created)
+        return failure(error::not_open_for_input);
     std::size_t got = 0;
     if (!m_block.empty()) {
         bool inside = m_position >= m_block_start && m_position + m_record_size <= m_block_start + m_block_fill;
@@ -61,14 +63,14 @@ Status RecordStore::read(unsigned char* image)
             m_block_start = m_position;
             m_block_fill = 0;
             if (auto os_error = m_file.read_at(m_position, m_block.data(), m_block.size(), m_block_fill))
-                return from_os(os_error, Operation::read, m_name);
+                return from_os(os_error);
         }
         // At the end of the file the block may hold less than a record.
         std::size_t offset = static_cast<std::size_t>(m_position - m_block_start);
         got = std::min(m_record_size, m_block_fill - std::min(offset, m_block_fill));
         std::memcpy(image, m_block.data() + offset, got);
     } else if (auto os_error = m_file.read_at(m_position, image, m_record_size, got)) {
-        return from_os(os_error, Operation::read, m_name);
+        return from_os(os_error);
     }
     m_position += got;
     if (got < m_record_size)
@@ -90,7 +92,7 @@ Status RecordStore::flush()
     auto os_error = m_file.write_at(m_pending_start, m_pending.data(), m_pending_fill, written);
     m_records_written += static_cast<std::int64_t>(written / m_record_size);
     m_pending_fill = 0;
-    return from_os(os_error, Operation::write, m_name);
+    return from_os(os_error);
 }
 
 Status RecordStore::write(unsigned char const* image)
@@ -116,19 +118,19 @@ Status RecordStore::write(unsigned char const* image)
     if (written == m_record_size)
         ++m_records_written;
     if (os_error)
-        return from_os(os_error, Operation::write, m_name);
+        return from_os(os_error);
     m_position += m_record_size;
     if (m_position > m_file_size)
         m_file_size = m_position;
     return success();
 }
 
-Status RecordStore::count(std::int32_t& records) const
+Status RecordStore::count(std::int64_t& records) const
 {
     records = 0;
     if (!m_file.is_open())
         return failure(error::file_not_open);
-    records = static_cast<std::int32_t>(m_file_size / m_record_size);
+    records = static_cast<std::int64_t>(m_file_size / m_record_size);
     return success();
 }
 
@@ -147,7 +149,7 @@ Status RecordStore::close()
     if (!m_file.is_open())
         return success();
     Status flushed = flush();
-    Status closed = from_os(m_file.close(), Operation::close, m_name);
+    Status closed = from_os(m_file.close());
     return flushed.failed() ? flushed : closed;
 }
 

@@ -20,17 +20,21 @@ public:
     {
     }
 
-    // Inputs are opened for reading only; the position is record 0.
+    // Inputs are opened for reading only; the position is record 0. A file whose size
+    // does not count its records (a pipe, a terminal, a device such as /dev/zero) is
+    // refused with code 5.
     Status open(std::string const& name);
-    // Creates the file or empties an existing one; the position is record 0.
+    // Creates the file or empties an existing one, for writing only; the position is
+    // record 0. An output that cannot seek is refused with code 5.
     Status create(std::string const& name);
     // Any record number from 0 is accepted, also at or past the end of the file.
-    Status seek(std::int32_t record_number);
+    Status seek(std::int64_t record_number);
     // Fewer bytes than a record: code 100; the bytes that were there go to the start of
-    // the image, the rest of it is untouched, and the position moves past them.
+    // the image, the rest of it is untouched, and the position moves past them. A
+    // created file is not read: code 104.
     Status read(unsigned char* image);
     Status write(unsigned char const* image);
-    Status count(std::int32_t& records) const;
+    Status count(std::int64_t& records) const;
     Status at_end(bool& result) const;
     Status close();
 
@@ -52,6 +56,7 @@ private:
     platform::FileHandle m_file;
     std::string m_name;
     std::size_t m_record_size;
+    bool m_created { false };
     std::uint64_t m_position { 0 };
     std::uint64_t m_file_size { 0 };
     std::vector<unsigned char> m_block;
@@ -70,7 +75,7 @@ public:
 
     Status open(std::string const& name) { return m_store.open(name); }
     Status create(std::string const& name) { return m_store.create(name); }
-    Status seek(std::int32_t record_number) { return m_store.seek(record_number); }
+    Status seek(std::int64_t record_number) { return m_store.seek(record_number); }
     Status read(Record& record)
     {
         // The record's own image first, so that a short read keeps what it held.
@@ -84,7 +89,7 @@ public:
         record.encode(m_image.data());
         return m_store.write(m_image.data());
     }
-    Status count(std::int32_t& records) const { return m_store.count(records); }
+    Status count(std::int64_t& records) const { return m_store.count(records); }
     Status at_end(bool& result) const { return m_store.at_end(result); }
     Status close() { return m_store.close(); }
     bool is_open() const { return m_store.is_open(); }

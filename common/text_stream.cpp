@@ -63,7 +63,7 @@ Status TextInput::open(std::string const& name)
         m_file.adopt_standard(0);
         return success();
     }
-    return from_os(m_file.open(name, platform::OpenMode::read_only), Operation::open, name);
+    return from_os(m_file.open(name, platform::OpenMode::read_only), name);
 }
 
 bool TextInput::fill()
@@ -74,7 +74,7 @@ bool TextInput::fill()
         return false;
     std::size_t count = 0;
     if (auto os_error = m_file.read_some(m_buffer.get(), buffer_size, count)) {
-        m_read_status = from_os(os_error, Operation::read, m_name);
+        m_read_status = from_os(os_error);
         return false;
     }
     m_position = 0;
@@ -172,7 +172,7 @@ TextInput::Number TextInput::read_number()
 Status TextInput::close()
 {
     m_position = m_fill = 0;
-    return from_os(m_file.close(), Operation::close, m_name);
+    return from_os(m_file.close());
 }
 
 TextOutput::TextOutput()
@@ -191,7 +191,7 @@ Status TextOutput::create(std::string const& name)
     if (name.empty()) {
         m_file.adopt_standard(1);
     } else if (auto os_error = m_file.open(name, platform::OpenMode::create)) {
-        return from_os(os_error, Operation::create, name);
+        return from_os_creating(os_error);
     }
     m_console = m_file.is_console();
     return success();
@@ -205,7 +205,7 @@ Status TextOutput::flush()
         return failure(error::file_not_open);
     std::size_t count = m_fill;
     m_fill = 0;
-    return from_os(m_file.write_all(m_buffer.get(), count), Operation::write, m_name);
+    return from_os(m_file.write_all(m_buffer.get(), count));
 }
 
 Status TextOutput::write_text(std::string_view text)
@@ -248,7 +248,7 @@ Status TextOutput::close()
     if (!m_file.is_open())
         return success();
     Status flushed = flush();
-    Status closed = from_os(m_file.close(), Operation::close, m_name);
+    Status closed = from_os(m_file.close());
     return flushed.failed() ? flushed : closed;
 }
 

@@ -15,11 +15,11 @@ void read_all(std::string const& name, std::size_t size, Format format)
     common::RecordFile<Record> file;
     if (file.open(name).failed())
         std::abort();
-    std::int32_t count = 0;
+    std::int64_t count = 0;
     if (file.count(count).failed() || static_cast<std::size_t>(count) != size / Record::size)
         std::abort();
     Record record;
-    for (std::int32_t n = 0;; ++n) {
+    for (std::int64_t n = 0;; ++n) {
         bool at_end = true;
         if (file.at_end(at_end).failed())
             std::abort();

@@ -74,22 +74,6 @@ namespace {
 
 ChildProcess::~ChildProcess() { (void)wait(); }
 
-ChildProcess::ChildProcess(ChildProcess&& other) noexcept
-    : m_process_id(other.m_process_id)
-{
-    other.m_process_id = -1;
-}
-
-ChildProcess& ChildProcess::operator=(ChildProcess&& other) noexcept
-{
-    if (this != &other) {
-        (void)wait();
-        m_process_id = other.m_process_id;
-        other.m_process_id = -1;
-    }
-    return *this;
-}
-
 OsError ChildProcess::start_shell(std::string const& command)
 {
     if (OsError error = wait())

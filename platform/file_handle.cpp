@@ -35,20 +35,49 @@ FileHandle& FileHandle::operator=(FileHandle&& other) noexcept
     return *this;
 }
 
+namespace {
+
+    bool is_stream_only(struct stat const& status) { return S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode); }
+
+    // What the opened file must be for the mode; 0 when it is fit.
+    OsError check_kind(int descriptor, OpenMode mode)
+    {
+        if (mode == OpenMode::create)
+            return 0;
+        if (mode == OpenMode::create_positioned)
+            return ::lseek(descriptor, 0, SEEK_CUR) < 0 ? not_a_regular_file : 0;
+        struct stat status { };
+        if (::fstat(descriptor, &status) != 0)
+            return errno;
+        // Reading a directory fails only at the first read; refuse it here, as the old
+        // system refused to open one.
+        if (S_ISDIR(status.st_mode))
+            return EISDIR;
+        if (mode == OpenMode::read_positioned && !S_ISREG(status.st_mode) && !S_ISBLK(status.st_mode))
+            return not_a_regular_file;
+        return 0;
+    }
+
+}
+
 OsError FileHandle::open(std::string const& name, OpenMode mode)
 {
     (void)close();
     int flags = O_CLOEXEC;
     switch (mode) {
     case OpenMode::read_only:
+    case OpenMode::read_positioned:
         flags |= O_RDONLY;
         break;
-    case OpenMode::read_write:
-        flags |= O_RDWR;
-        break;
     case OpenMode::create:
-        flags |= O_RDWR | O_CREAT | O_TRUNC;
+    case OpenMode::create_positioned:
+        flags |= O_WRONLY | O_CREAT | O_TRUNC;
         break;
+    }
+    if (mode == OpenMode::create_positioned) {
+        struct stat status { };
+        if (::stat(name.c_str(), &status) == 0 && is_stream_only(status))
+            return not_a_regular_file;
     }
     int descriptor;
     do
@@ -56,14 +85,9 @@ OsError FileHandle::open(std::string const& name, OpenMode mode)
     while (descriptor < 0 && errno == EINTR);
     if (descriptor < 0)
         return errno;
-    if (mode == OpenMode::read_only) {
-        // Reading a directory fails only at the first read; refuse it here, as the old
-        // system refused to open one.
-        struct stat status { };
-        if (::fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
-            ::close(descriptor);
-            return EISDIR;
-        }
+    if (OsError error = check_kind(descriptor, mode)) {
+        ::close(descriptor);
+        return error;
     }
     m_descriptor = descriptor;
     m_owned = true;
@@ -135,12 +159,6 @@ OsError FileHandle::write_all(void const* buffer, std::size_t size)
     return 0;
 }
 
-OsError FileHandle::write_at(std::uint64_t offset, void const* buffer, std::size_t size)
-{
-    std::size_t written = 0;
-    return write_at(offset, buffer, size, written);
-}
-
 OsError FileHandle::write_at(std::uint64_t offset, void const* buffer, std::size_t size, std::size_t& written)
 {
     written = 0;
@@ -169,6 +187,14 @@ OsError FileHandle::size(std::uint64_t& bytes) const
     struct stat status { };
     if (::fstat(m_descriptor, &status) != 0)
         return errno;
+    if (S_ISBLK(status.st_mode)) {
+        // A block device tells its size only by where it ends.
+        off_t end = ::lseek(m_descriptor, 0, SEEK_END);
+        if (end < 0)
+            return errno;
+        bytes = static_cast<std::uint64_t>(end);
+        return 0;
+    }
     bytes = static_cast<std::uint64_t>(status.st_size);
     return 0;
 }
@@ -204,9 +230,12 @@ bool directory_missing(std::string const& name)
     return ::stat(directory.c_str(), &status) != 0 || !S_ISDIR(status.st_mode);
 }
 
-std::string_view error_text(OsError error) { return std::strerror(error); }
-
-bool standard_output_is_console() { return ::isatty(1) == 1; }
+std::string_view error_text(OsError error)
+{
+    if (error == not_a_regular_file)
+        return "not a regular file";
+    return std::strerror(error);
+}
 
 OsError write_standard(int descriptor, std::string_view bytes)
 {

@@ -8,13 +8,24 @@
 
 namespace platform {
 
-// 0 on success, otherwise the host's error number.
+// 0 on success, otherwise the host's error number, or one of the platform's own below.
 using OsError = int;
 
+// A file of a kind that cannot serve where data is addressed by its position: a pipe, a
+// FIFO, a terminal, or a device that only streams (such as /dev/zero, which has no size).
+constexpr OsError not_a_regular_file = -1;
+
 enum class OpenMode {
-    read_only,  // inputs: a read-only file is read normally
-    read_write, // an existing file, both directions
-    create,     // create, or empty an existing file; both directions
+    // Inputs: a read-only file is read normally, and so is a pipe or a terminal.
+    read_only,
+    // An input read at byte positions: only a regular file or a block device.
+    read_positioned,
+    // Create, or empty an existing file, for writing only, as the shell's > opens it: a
+    // FIFO waits for its reader, and a file that may be written but not read is taken.
+    create,
+    // The same for an output written at byte positions, which must be able to seek. A
+    // FIFO is refused before it is opened, so that nothing waits for a reader.
+    create_positioned,
 };
 
 class FileHandle {
@@ -39,8 +50,7 @@ public:
     [[nodiscard]] OsError read_at(std::uint64_t offset, void* buffer, std::size_t size, std::size_t& count);
     // Writes all bytes or fails; a device that takes only part gives ENOSPC.
     [[nodiscard]] OsError write_all(void const* buffer, std::size_t size);
-    [[nodiscard]] OsError write_at(std::uint64_t offset, void const* buffer, std::size_t size);
-    // The same, telling how many bytes reached the file, also when it fails.
+    // Writes at a byte offset, telling how many bytes reached the file, also when it fails.
     [[nodiscard]] OsError write_at(std::uint64_t offset, void const* buffer, std::size_t size, std::size_t& written);
     [[nodiscard]] OsError size(std::uint64_t& bytes) const;
     [[nodiscard]] OsError close();
@@ -57,10 +67,8 @@ bool same_file(std::string const& first, std::string const& second);
 // True when the directory part of the name (everything before the last '/') is missing.
 bool directory_missing(std::string const& name);
 
-// The host's text for an error number.
+// The host's text for an error number, or the platform's for its own.
 std::string_view error_text(OsError error);
-
-bool standard_output_is_console();
 
 // Writes bytes straight to a standard stream (1 or 2), retrying partial writes.
 OsError write_standard(int descriptor, std::string_view bytes);

@@ -28,7 +28,7 @@ constexpr std::array<std::string_view, 6> menu_lines = {
 // Everything one run works with; each mode uses its own part.
 struct State {
     common::Reporter report { "recflip" };
-    std::int32_t R { 0 };
+    std::int64_t R { 0 };
     common::Line BLINE;
     common::Line ILINE;
     common::BBSREC BBSR;

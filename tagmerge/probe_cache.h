@@ -31,7 +31,7 @@ public:
 
     // The halving depends on its bounds: kept records serve only searches over the same
     // bounds, which every search of a run has.
-    void use_bounds(std::int32_t first, std::int32_t last)
+    void use_bounds(std::int64_t first, std::int64_t last)
     {
         if (first == m_first && last == m_last)
             return;
@@ -56,8 +56,8 @@ public:
 private:
     std::vector<common::BBSREC> m_records;
     std::vector<bool> m_kept;
-    std::int32_t m_first { -1 };
-    std::int32_t m_last { -1 };
+    std::int64_t m_first { -1 };
+    std::int64_t m_last { -1 };
 };
 
 }

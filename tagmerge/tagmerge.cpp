@@ -37,7 +37,7 @@ constexpr Build build { NAME_MATCH_LENGTH, false, false };
 constexpr Build build { decltype(common::INDXREC::FILENAME)::capacity, true, true };
 #endif
 
-constexpr std::int32_t largest_16_bit = 32767;
+constexpr std::int64_t largest_16_bit = 32767;
 
 constexpr std::array<std::string_view, 3> usage_lines = {
     "command syntax: TAGMERGE <your_filelist> <bbs_filelist> <output_file>",
@@ -111,13 +111,31 @@ struct State {
     tagmerge::ProbeCache probes;
 };
 
+[[noreturn]] void end_run(State& state, common::ErrorCode code, common::Site where)
+{
+    (void)state.screen.finish();
+    common::end_with_runtime_error(code, where);
+}
+
+// Records go to OUT in blocks when nobody watches the counter; a write that fails shows
+// the number of the first index record that did not reach the file, as when every
+// record is written by itself.
+[[noreturn]] void fail_output(State& state, common::Status status)
+{
+    state.IC = static_cast<std::int16_t>(state.OUT.records_written() + 1);
+    (void)state.screen.write_at(counter_column, counter_row, std::to_string(state.IC));
+    end_run(state, status.code, site::write_output);
+}
+
 // The one way out on a failure: the last counter value first, then the runtime-error line.
 [[noreturn]] void fail(State& state, common::ErrorCode code, common::Site where)
 {
     // The records handled before the failure stay in OUT, also those not yet written out.
-    (void)state.OUT.flush();
-    (void)state.screen.finish();
-    common::end_with_runtime_error(code, where);
+    // Written one by one they would have gone out before this failure, so a failure in
+    // writing them is the first one, and the one reported.
+    if (common::Status written = state.OUT.flush(); written.failed())
+        fail_output(state, written);
+    end_run(state, code, where);
 }
 
 void check(State& state, common::Status status, common::Site where)
@@ -126,22 +144,16 @@ void check(State& state, common::Status status, common::Site where)
         fail(state, status.code, where);
 }
 
-// Records go to OUT in blocks when nobody watches the counter; a write that fails shows
-// the number of the first index record that did not reach the file, as when every
-// record is written by itself.
 void check_output(State& state, common::Status status)
 {
-    if (status.failed()) {
-        state.IC = static_cast<std::int16_t>(state.OUT.records_written() + 1);
-        (void)state.screen.write_at(counter_column, counter_row, std::to_string(state.IC));
-        fail(state, status.code, site::write_output);
-    }
+    if (status.failed())
+        fail_output(state, status);
 }
 
 void check_screen(State& state, platform::OsError os_error, common::Site where)
 {
     if (os_error != 0)
-        fail(state, common::from_os(os_error, common::Operation::write).code, where);
+        fail(state, common::from_os(os_error).code, where);
 }
 
 // The mode letter, asked until the first character of a line is C, D or B in either
@@ -153,7 +165,7 @@ std::optional<char> ask_mode(State& state)
         std::string answer;
         bool ended = false;
         if (auto os_error = state.screen.read_line(answer, ended))
-            check(state, common::from_os(os_error, common::Operation::read), site::mode_answer);
+            check(state, common::from_os(os_error), site::mode_answer);
         if (ended)
             return std::nullopt;
         // An empty line answers with its line end, which is no mode.
@@ -192,7 +204,7 @@ void read_list_record_0(State& state)
 {
     state.list_starts_with_category = false;
     if (!build.reads_record_0_of_an_empty_list) {
-        std::int32_t records = 0;
+        std::int64_t records = 0;
         check(state, state.BBS.count(records), site::count_list_for_record_0);
         if (records == 0)
             return;
@@ -214,7 +226,7 @@ void read_list_record_0(State& state)
 // One probe of the search: the list record MID, read into BBSR. A probe is one seek and
 // one read of a single record, unless it is one of the first probes of the halving,
 // whose records are kept (place tells which); the list is never held in memory.
-std::string_view probe(State& state, std::int32_t MID, std::size_t place)
+std::string_view probe(State& state, std::int64_t MID, std::size_t place)
 {
     if (auto const* record = state.probes.find(place)) {
         state.BBSR = *record;
@@ -230,17 +242,17 @@ std::string_view probe(State& state, std::int32_t MID, std::size_t place)
 // record of an equal name that the halving met.
 bool search(State& state)
 {
-    std::int32_t records = 0;
+    std::int64_t records = 0;
     check(state, state.BBS.count(records), site::count_list);
-    std::int32_t FIRST = state.list_starts_with_category ? 1 : 0;
-    std::int32_t LAST = records - 1;
+    std::int64_t FIRST = state.list_starts_with_category ? 1 : 0;
+    std::int64_t LAST = records - 1;
     if (build.stops_at_16_bit_limits && LAST > largest_16_bit)
         fail(state, common::error::range, site::upper_bound_too_large);
     std::string_view VALU = name_part(state.IDXR.FILENAME);
     state.probes.use_bounds(FIRST, LAST);
     std::size_t place = 0;
     while (FIRST <= LAST) {
-        std::int32_t MID = FIRST + (LAST - FIRST) / 2; // (FIRST + LAST) / 2 without overflow
+        std::int64_t MID = FIRST + (LAST - FIRST) / 2; // (FIRST + LAST) / 2 without overflow
         std::string_view POINT = probe(state, MID, place);
         if (VALU < POINT) {
             LAST = MID - 1;
@@ -298,7 +310,7 @@ int main(int argc, char** argv)
     state.CATR.assign("");
 
     open_files(state, argv[1], argv[2], argv[3]);
-    std::int32_t records = 0;
+    std::int64_t records = 0;
     check(state, state.IDX.count(records), site::count_index);
     state.IDX.read_ahead(128); // the index is read once, front to back
     if (!state.screen.is_terminal())

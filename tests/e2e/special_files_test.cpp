@@ -103,7 +103,7 @@ TEST(SpecialFiles, AnOutputWritableButNotReadableIsWritten)
     };
     std::string records;
     common::BBSREC record;
-    record.FILENAME.assign("\"A.ZIP\"");
+    record.FILENAME.assign("\"A       .ZIP\"");
     record.DESC.assign("\"about A\"");
     append_record(records, record);
     Row const rows[] = {
@@ -115,7 +115,7 @@ TEST(SpecialFiles, AnOutputWritableButNotReadableIsWritten)
         ScratchDir scratch;
         fs::permissions(scratch.path(), fs::perms(0777));
         write_file(scratch / "in.txt", "\"A.ZIP\",\"about A\"\r\n");
-        write_file(scratch / "bbs.seq", "\"A.ZIP\",\"about A\"\r\n");
+        write_file(scratch / "bbs.seq", "\"A       .ZIP\",\"about A\"\r\n");
         write_file(scratch / row.output, "old bytes, longer than what replaces them\r\n");
         give_to_nobody(scratch / row.output);
         fs::permissions(scratch / row.output, fs::perms(0200));

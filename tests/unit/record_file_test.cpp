@@ -15,7 +15,7 @@ TEST(RecordFile, EmptyFileCountsZeroIsAtEndAndFailsToRead)
     suite_test::write_file(scratch / "empty", "");
     RecordFile<INDXREC> file;
     ASSERT_TRUE(file.open((scratch / "empty").string()).ok());
-    std::int32_t count = -1;
+    std::int64_t count = -1;
     bool at_end = false;
     ASSERT_TRUE(file.count(count).ok());
     ASSERT_TRUE(file.at_end(at_end).ok());
@@ -31,7 +31,7 @@ TEST(RecordFile, PartialTrailingRecordFillsTheStartOfTheBufferOnly)
     suite_test::write_file(scratch / "f", std::string(680, '\x07'));
     RecordFile<INDXREC> file;
     ASSERT_TRUE(file.open((scratch / "f").string()).ok());
-    std::int32_t count = 0;
+    std::int64_t count = 0;
     ASSERT_TRUE(file.count(count).ok());
     EXPECT_EQ(count, 2);
     INDXREC record;
@@ -61,15 +61,19 @@ TEST(RecordFile, SeekPastTheEndReadsNothingAndWriteExtends)
     record.FILENAME.assign("\"A\"");
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(file.write(record).ok());
-    ASSERT_TRUE(file.seek(5).ok());
-    EXPECT_EQ(file.read(record).code, 100);
+    // A created file is written only, as the shell's > opens one.
+    EXPECT_EQ(file.read(record).code, 104);
     ASSERT_TRUE(file.seek(5).ok());
     ASSERT_TRUE(file.write(record).ok());
-    std::int32_t count = 0;
+    std::int64_t count = 0;
     ASSERT_TRUE(file.count(count).ok());
     EXPECT_EQ(count, 6);
     ASSERT_TRUE(file.close().ok());
     EXPECT_EQ(suite_test::read_file(name).size(), 6u * 272);
+
+    ASSERT_TRUE(file.open(name).ok());
+    ASSERT_TRUE(file.seek(7).ok());
+    EXPECT_EQ(file.read(record).code, 100);
 }
 
 TEST(RecordFile, OpenAndCreateFailuresGiveTheSystemsCodes)
