@@ -2,6 +2,7 @@
 
 #include "common/text_ops.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #if defined(__SSE2__)
@@ -15,32 +16,32 @@ namespace {
     constexpr std::size_t buffer_size = 64 * 1024;
     constexpr unsigned char cr = 0x0D;
     constexpr unsigned char lf = 0x0A;
-    constexpr unsigned char eof_mark = 0x1A;
+    constexpr unsigned char comma = ',';
     constexpr std::size_t number_token_limit = 32;
 
-    bool is_line_end(unsigned char c) { return c == cr || c == lf || c == eof_mark; }
-
-    // How many bytes from start come before the first CR, LF or Ctrl-Z (count when none
-    // does). Lines are scanned sixteen bytes at a time where the processor allows.
-    std::size_t bytes_before_line_end(unsigned char const* start, std::size_t count)
+    // How many bytes from start come before the first of the stop bytes (count when
+    // none does): the one scan behind lines, items and skipped rests. Sixteen bytes are
+    // looked at a time where the processor allows, for the streaming tools' goal of 1.5
+    // times cat of the same input (3 for slashfix): the rows sealline, padcols, lstconv,
+    // netconv, brentcnv, vollist and slashfix of `bash bench/run.sh` measure it.
+    template<unsigned char... Stops>
+    std::size_t bytes_before_stop(unsigned char const* start, std::size_t count)
     {
         std::size_t at = 0;
 #if defined(__SSE2__)
-        __m128i const crs = _mm_set1_epi8(static_cast<char>(cr));
-        __m128i const lfs = _mm_set1_epi8(static_cast<char>(lf));
-        __m128i const eofs = _mm_set1_epi8(static_cast<char>(eof_mark));
         for (; at + 16 <= count; at += 16) {
             __m128i block = _mm_loadu_si128(reinterpret_cast<__m128i const*>(start + at));
-            __m128i ends = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, crs), _mm_cmpeq_epi8(block, lfs)),
-                _mm_cmpeq_epi8(block, eofs));
-            if (int mask = _mm_movemask_epi8(ends))
+            __m128i stops = _mm_setzero_si128();
+            ((stops = _mm_or_si128(stops, _mm_cmpeq_epi8(block, _mm_set1_epi8(static_cast<char>(Stops))))), ...);
+            if (int mask = _mm_movemask_epi8(stops))
                 return at + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
         }
 #endif
+        constexpr unsigned char highest = std::max({ Stops... });
         for (; at < count; ++at) {
             unsigned char c = start[at];
-            // Most bytes lie above all three ends, and one compare passes them.
-            if (c <= eof_mark && (c == cr || c == lf || c == eof_mark))
+            // Most bytes lie above every stop byte, and one compare passes them.
+            if (c <= highest && ((c == Stops) || ...))
                 break;
         }
         return at;
@@ -56,6 +57,7 @@ Status TextInput::open(std::string const& name)
 {
     (void)close();
     m_name = name;
+    m_read_size = buffer_size;
     m_position = m_fill = 0;
     m_data_ended = false;
     m_read_status = success();
@@ -66,6 +68,15 @@ Status TextInput::open(std::string const& name)
     return from_os(m_file.open(name, platform::OpenMode::read_only), name);
 }
 
+Status TextInput::open_console()
+{
+    Status status = open("");
+    // A terminal gives one typed line a read in any case.
+    if (!m_file.is_console())
+        m_read_size = 1;
+    return status;
+}
+
 bool TextInput::fill()
 {
     if (m_position < m_fill)
@@ -73,7 +84,7 @@ bool TextInput::fill()
     if (m_data_ended || m_read_status.failed() || !m_file.is_open())
         return false;
     std::size_t count = 0;
-    if (auto os_error = m_file.read_some(m_buffer.get(), buffer_size, count)) {
+    if (auto os_error = m_file.read_some(m_buffer.get(), m_read_size, count)) {
         m_read_status = from_os(os_error);
         return false;
     }
@@ -90,50 +101,80 @@ bool TextInput::at_end()
 {
     if (!fill())
         return m_read_status.ok() || !m_file.is_open();
-    return m_buffer[m_position] == eof_mark;
+    return m_buffer[m_position] == ctrl_z;
+}
+
+template<unsigned char... Stops>
+int TextInput::read_to_stop(Line& text)
+{
+    char* out = text.data();
+    std::size_t length = 0;
+    while (fill()) {
+        unsigned char const* start = m_buffer.get() + m_position;
+        std::size_t room = std::min(m_fill - m_position, Line::capacity - length);
+        std::size_t taken = bytes_before_stop<Stops...>(start, room);
+        std::memcpy(out + length, start, taken);
+        length += taken;
+        m_position += taken;
+        if (taken < room) {
+            m_line_cut = false;
+            text.set_length(length);
+            return m_buffer[m_position];
+        }
+        if (length == Line::capacity)
+            break;
+    }
+    text.set_length(length);
+    // Only a full text can have more before its stop; one look at the next byte tells.
+    m_line_cut = length == Line::capacity && fill()
+        && bytes_before_stop<Stops...>(m_buffer.get() + m_position, 1) == 1;
+    return skip_to_stop<Stops...>();
+}
+
+template<unsigned char... Stops>
+int TextInput::skip_to_stop()
+{
+    while (fill()) {
+        std::size_t left = m_fill - m_position;
+        std::size_t skipped = bytes_before_stop<Stops...>(m_buffer.get() + m_position, left);
+        m_position += skipped;
+        if (skipped < left)
+            return m_buffer[m_position];
+    }
+    return -1;
+}
+
+void TextInput::take_line_end(int stop)
+{
+    if (stop == lf) {
+        ++m_position;
+    } else if (stop == cr) {
+        ++m_position;
+        // A CR LF split between two reads of the file is still one line end.
+        if (fill() && m_buffer[m_position] == lf)
+            ++m_position;
+    }
 }
 
 Status TextInput::read_line(Line& line)
 {
-    char* out = line.data();
-    std::size_t length = 0;
-    bool full = false;
-    while (!full && fill()) {
-        unsigned char const* start = m_buffer.get() + m_position;
-        std::size_t room = std::min(m_fill - m_position, Line::capacity - length);
-        std::size_t taken = bytes_before_line_end(start, room);
-        std::memcpy(out + length, start, taken);
-        length += taken;
-        m_position += taken;
-        if (taken < room)
-            break; // a line end or a Ctrl-Z is next
-        full = length == Line::capacity;
-    }
-    line.set_length(length);
-    if (m_read_status.failed())
-        return m_read_status;
-    // Only a full line can have more before its end; one look at the next byte tells.
-    m_line_cut = full && fill() && !is_line_end(m_buffer[m_position]);
-    // Drop the rest of the line and its line end. A line that stopped at a line end
-    // drops only that line end.
-    return skip_to_line_end();
+    take_line_end(read_to_stop<cr, lf, ctrl_z>(line));
+    return m_read_status;
+}
+
+Status TextInput::read_item(Line& item)
+{
+    int stop = read_to_stop<comma, cr, lf, ctrl_z>(item);
+    if (stop == comma)
+        ++m_position;
+    else
+        take_line_end(stop);
+    return m_read_status;
 }
 
 Status TextInput::skip_to_line_end()
 {
-    while (fill()) {
-        unsigned char c = m_buffer[m_position];
-        if (c == eof_mark)
-            break;
-        ++m_position;
-        if (c == lf)
-            break;
-        if (c == cr) {
-            if (fill() && m_buffer[m_position] == lf)
-                ++m_position;
-            break;
-        }
-    }
+    take_line_end(skip_to_stop<cr, lf, ctrl_z>());
     return m_read_status;
 }
 
@@ -142,21 +183,21 @@ TextInput::Number TextInput::read_number()
     Number result;
     for (;;) {
         int c = peek();
-        if (c < 0 || c == eof_mark) {
+        if (c < 0 || c == ctrl_z) {
             result.input_ended = true;
             result.status = m_read_status;
             return result;
         }
         if (c > 0x20)
             break;
-        take();
+        ++m_position;
     }
     char token[number_token_limit];
     std::size_t length = 0;
     for (int c = peek(); c > 0x20; c = peek()) {
         if (length < number_token_limit)
             token[length++] = static_cast<char>(c);
-        take();
+        ++m_position;
     }
     if (m_read_status.failed()) {
         result.status = m_read_status;

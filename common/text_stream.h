@@ -1,8 +1,14 @@
 #pragma once
-// Text files and the standard streams, read line by line and written with CR LF.
+// Text files and the standard streams, read line by line or item by item and written
+// with CR LF.
 //
 // Reading: CR LF, CR alone and LF alone each end a line; a Ctrl-Z ends the input; a
 // line keeps its first 255 bytes and the rest up to its line end is dropped.
+//
+// Items: an item is the bytes up to the next comma, line end, Ctrl-Z or the end of the
+// data. The comma or line end is consumed; a Ctrl-Z is not, so it ends the input.
+// Nothing is trimmed and a double quote is an ordinary byte. An item keeps its first
+// 255 bytes; the rest of it, up to and including its separator, is dropped.
 #include "common/error_code.h"
 #include "common/fixed_string.h"
 #include "platform/file_handle.h"
@@ -15,7 +21,8 @@
 
 namespace common {
 
-constexpr char ctrl_z = 0x1A;
+// The byte that ends a text file's data, wherever it stands.
+constexpr unsigned char ctrl_z = 0x1A;
 
 class TextInput {
 public:
@@ -23,11 +30,19 @@ public:
 
     // Opens an existing file for reading only; the empty name gives standard input.
     Status open(std::string const& name);
+    // Opens standard input for the answers typed at the console. Off a terminal it is
+    // read a byte at a time, so that no byte past an answer's line end is taken from it:
+    // the rest stays for whoever reads standard input next (a command the tool starts,
+    // or the tool itself through /dev/stdin). A line ended by a CR alone is the one
+    // exception: the byte after it is read to see whether it is an LF.
+    Status open_console();
     // True when the next byte is a Ctrl-Z or no data is left. Consumes nothing.
     bool at_end();
     Status read_line(Line& line);
-    // True when the line read last was longer than 255 bytes, so its end was dropped.
+    // True when the line (or item) read last was longer than 255 bytes, so its end was dropped.
     bool line_was_cut() const { return m_line_cut; }
+    // One item, ended by a comma, a line end, a Ctrl-Z or the end of the data.
+    Status read_item(Line& item);
     // Drops the rest of the current line, up to and including its line end.
     Status skip_to_line_end();
 
@@ -40,19 +55,9 @@ public:
     // token's first 32 bytes count; the byte after it is not consumed.
     Number read_number();
 
-    // Byte access for readers with rules of their own: the next byte (0 to 255),
-    // or -1 when no data is left. A Ctrl-Z is returned like any other byte.
+    // The next byte (0 to 255), or -1 when no data is left; a Ctrl-Z is returned like
+    // any other byte. Consumes nothing.
     int peek() { return m_position < m_fill || fill() ? m_buffer[m_position] : -1; }
-    void take() { ++m_position; }
-    // The bytes read ahead and not yet taken (none only when no data is left or a read
-    // failed), for readers that scan many at once; take(count) consumes the first ones.
-    std::string_view buffered()
-    {
-        if (m_position >= m_fill && !fill())
-            return {};
-        return { reinterpret_cast<char const*>(m_buffer.get() + m_position), m_fill - m_position };
-    }
-    void take(std::size_t count) { m_position += count; }
     // The first read failure met by peek or at_end, if any.
     Status read_status() const { return m_read_status; }
 
@@ -61,10 +66,20 @@ public:
 
 private:
     bool fill();
+    // Copies the bytes up to the first of the stop bytes into text (its first 255) and
+    // drops the rest up to that byte, which is left unread. Returns the stop byte, or
+    // -1 when the data ended (or failed) first.
+    template<unsigned char... Stops>
+    int read_to_stop(Line& text);
+    template<unsigned char... Stops>
+    int skip_to_stop();
+    // Consumes the line end that begins with stop; a Ctrl-Z or the end is left as it is.
+    void take_line_end(int stop);
 
     platform::FileHandle m_file;
     std::string m_name;
     std::unique_ptr<unsigned char[]> m_buffer;
+    std::size_t m_read_size { 0 }; // how many bytes one read of the file asks for
     std::size_t m_position { 0 };
     std::size_t m_fill { 0 };
     bool m_data_ended { false };

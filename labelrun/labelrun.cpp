@@ -52,7 +52,7 @@ int main()
     platform::end_on_keyboard_break(); // at a prompt: status 255, nothing printed
     common::Reporter report { "labelrun" };
     common::TextInput console;
-    report.check(console.open(""), "open", console_name);
+    report.check(console.open_console(), "open", console_name);
     common::Line PR;
     common::Line Z;
 

@@ -1,6 +1,6 @@
 #pragma once
 // The console screen: cleared, written line by line from the top, with text placed at a
-// fixed column and row, and answers read as typed lines.
+// fixed column and row, and typed answers shown on it.
 //
 // When standard output is a terminal, the screen is driven with the terminal's own
 // control sequences and answers are typed in its line mode (echo, backspace). Anywhere
@@ -10,11 +10,27 @@
 #include "platform/file_handle.h"
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace platform {
+
+// For the time of one typed answer, a terminal on standard input that an earlier program
+// left in another mode is put in its line mode (echo and erase), and then set back.
+// Anything else on standard input is left alone.
+class TypingLineMode {
+public:
+    TypingLineMode();
+    ~TypingLineMode();
+    TypingLineMode(TypingLineMode const&) = delete;
+    TypingLineMode& operator=(TypingLineMode const&) = delete;
+
+private:
+    struct Saved;
+    std::unique_ptr<Saved> m_saved; // empty when nothing was changed
+};
 
 class ConsoleScreen {
 public:
@@ -35,14 +51,12 @@ public:
     // written, so that what comes next overwrites nothing.
     [[nodiscard]] OsError finish();
 
-    // Reads one answer line from standard input into line (its first 255 bytes, without
-    // the line end). CR LF, CR and LF end a line; a last line without a line end counts.
-    // ended is set instead when no byte is left, or a Ctrl-Z is next, as the line starts.
-    [[nodiscard]] OsError read_line(std::string& line, bool& ended);
+    // An answer line has been read from standard input. On a terminal the typed line
+    // stands on its row, and the next line goes below it; an answer that came from a pipe
+    // or a file was not shown by the terminal, and is written as a line.
+    [[nodiscard]] OsError answered(std::string_view answer);
 
 private:
-    [[nodiscard]] OsError next_byte(int& byte);
-
     bool m_terminal;
     bool m_input_is_terminal;
     // Terminal: the row the next line goes on, and the lowest row a placed text used.
@@ -51,10 +65,6 @@ private:
     // Off a terminal: the last placed text, not yet written.
     std::optional<std::string> m_placed_text;
     bool m_finished { false };
-    // The last line ended in CR: an LF right after it belongs to the same line end.
-    bool m_line_feed_may_follow { false };
-    bool m_input_ended { false };
-    FileHandle m_input;
 };
 
 }

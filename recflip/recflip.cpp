@@ -107,7 +107,7 @@ int main()
 
     State state;
     common::TextInput console;
-    (void)console.open("");
+    (void)console.open_console();
     auto answer = console.read_number();
     (void)console.skip_to_line_end();
     // Only the low 8 bits of the answer count, taken as a signed value.

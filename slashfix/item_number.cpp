@@ -1,6 +1,5 @@
 #include "slashfix/item_number.h"
 
-#include "common/item_reader.h"
 
 #include <charconv>
 #include <cstddef>
@@ -122,7 +121,7 @@ std::optional<double> item_number(std::string_view text)
 
 common::Status read_numeric_item(common::TextInput& input, NumericItem& item)
 {
-    common::Status status = common::read_text_item(input, item.text);
+    common::Status status = input.read_item(item.text);
     item.value = status.ok() ? item_number(item.text.view()) : std::nullopt;
     return status;
 }

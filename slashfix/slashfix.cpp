@@ -1,7 +1,6 @@
 // slashfix: copies records of a name, a size and a date, writing each date as MM-DD-YY
 // and each size as a plain number, from a source file to a new target file.
 #include "common/console_answer.h"
-#include "common/item_reader.h"
 #include "common/named_files.h"
 #include "common/read_check.h"
 #include "common/report.h"
@@ -24,7 +23,7 @@ constexpr std::string_view target_prompt = "enter target filename";
 // that record is not written.
 common::Status further_item(common::TextInput& source)
 {
-    return common::at_end(source) ? common::failure(common::error::disk_read) : common::success();
+    return source.at_end() ? common::failure(common::error::disk_read) : common::success();
 }
 
 // A size that is no number is written back as it was read, so nothing of it is lost.
@@ -41,7 +40,7 @@ int main()
     common::write_console_line(title_line);
 
     common::TextInput console;
-    report.check(console.open(""), "open", "standard input");
+    report.check(console.open_console(), "open", "standard input");
     std::string source_name = common::console_answer(report, console, source_prompt);
     std::string target_name = common::console_answer(report, console, target_prompt);
 
@@ -58,12 +57,12 @@ int main()
     slashfix::NumericItem size;
     common::Line date;
     std::string line; // its storage serves every line of the run
-    while (!common::at_end(source)) {
-        common::check_read(report, common::read_text_item(source, name), source, target);
+    while (!source.at_end()) {
+        common::check_read(report, source.read_item(name), source, target);
         common::check_read(report, further_item(source), source, target);
         common::check_read(report, slashfix::read_numeric_item(source, size), source, target);
         common::check_read(report, further_item(source), source, target);
-        common::check_read(report, common::read_text_item(source, date), source, target);
+        common::check_read(report, source.read_item(date), source, target);
         line.assign(name.view());
         line += ',';
         line += size_text(size);

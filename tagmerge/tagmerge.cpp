@@ -5,6 +5,7 @@
 #include "common/record_file.h"
 #include "common/records.h"
 #include "common/report.h"
+#include "common/text_stream.h"
 #include "platform/console.h"
 #include "platform/file_handle.h"
 #include "platform/keyboard_break.h"
@@ -93,6 +94,7 @@ namespace site {
 // Everything one run works with.
 struct State {
     platform::ConsoleScreen screen;
+    common::TextInput console;
     common::RecordFile<common::INDXREC> IDX;
     common::RecordFile<common::BBSREC> BBS;
     common::RecordFile<common::INDXREC> OUT;
@@ -160,16 +162,21 @@ void check_screen(State& state, platform::OsError os_error, common::Site where)
 // case; nothing when the input ends first.
 std::optional<char> ask_mode(State& state)
 {
+    check(state, state.console.open_console(), site::mode_answer);
     for (;;) {
         check_screen(state, state.screen.write_line(mode_prompt), site::mode_prompt);
-        std::string answer;
-        bool ended = false;
-        if (auto os_error = state.screen.read_line(answer, ended))
-            check(state, common::from_os(os_error), site::mode_answer);
-        if (ended)
-            return std::nullopt;
+        common::Line answer;
+        {
+            platform::TypingLineMode typing;
+            if (state.console.at_end()) {
+                check(state, state.console.read_status(), site::mode_answer);
+                return std::nullopt;
+            }
+            check(state, state.console.read_line(answer), site::mode_answer);
+        }
+        check_screen(state, state.screen.answered(answer.view()), site::mode_answer);
         // An empty line answers with its line end, which is no mode.
-        char letter = answer.empty() ? '\r' : answer.front();
+        char letter = answer.view().empty() ? '\r' : answer.view().front();
         if (letter >= 'a' && letter <= 'z')
             letter = static_cast<char>(letter - 'a' + 'A');
         if (letter == 'C' || letter == 'D' || letter == 'B')

@@ -2,7 +2,6 @@
 // lines (name, size, date and the diskette's volume label), one for each file entry,
 // written to a file named after the label.
 #include "common/console_answer.h"
-#include "common/item_reader.h"
 #include "common/named_files.h"
 #include "common/read_check.h"
 #include "common/report.h"
@@ -84,7 +83,7 @@ int main(int argc, char** argv)
     std::string label = command_tail(argc, argv);
     if (label.empty()) {
         common::TextInput console;
-        report.check(console.open(""), "open", "standard input");
+        report.check(console.open_console(), "open", "standard input");
         label = common::console_answer(report, console, label_prompt);
     }
 
@@ -104,8 +103,8 @@ int main(int argc, char** argv)
 
     common::Line item;
     std::string line;
-    while (!common::at_end(listing)) {
-        common::check_read(report, common::read_text_item(listing, item), listing, output);
+    while (!listing.at_end()) {
+        common::check_read(report, listing.read_item(item), listing, output);
         if (is_file_entry(item.view())) {
             build_volume_line(line, item.view(), label);
             report.check(output.write_line(line), "write", output_name);

@@ -1,7 +1,6 @@
 // The item reader with the date and size rework: any bytes read as items, each numeric
 // value written in its plain form reads back as the same double, and a rewritten date
 // has the MM-DD-YY form.
-#include "common/item_reader.h"
 #include "fuzz/fuzz_input.h"
 #include "slashfix/date_form.h"
 #include "slashfix/item_number.h"
@@ -16,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     common::TextInput input;
     if (input.open(name).failed())
         std::abort();
-    for (std::size_t items = 0; !common::at_end(input); ++items) {
+    for (std::size_t items = 0; !input.at_end(); ++items) {
         if (items > size)
             std::abort(); // every item consumes at least its separator
         slashfix::NumericItem item;
