@@ -24,7 +24,7 @@ namespace {
     // looked at a time where the processor allows, for the streaming tools' goal of 1.5
     // times cat of the same input (3 for slashfix): the rows sealline, padcols, lstconv,
     // netconv, brentcnv, vollist and slashfix of `bash bench/run.sh` measure it.
-    template<unsigned char... Stops>
+    template <unsigned char... Stops>
     std::size_t bytes_before_stop(unsigned char const* start, std::size_t count)
     {
         std::size_t at = 0;
@@ -32,7 +32,8 @@ namespace {
         for (; at + 16 <= count; at += 16) {
             __m128i block = _mm_loadu_si128(reinterpret_cast<__m128i const*>(start + at));
             __m128i stops = _mm_setzero_si128();
-            ((stops = _mm_or_si128(stops, _mm_cmpeq_epi8(block, _mm_set1_epi8(static_cast<char>(Stops))))), ...);
+            ((stops = _mm_or_si128(stops, _mm_cmpeq_epi8(block, _mm_set1_epi8(static_cast<char>(Stops))))),
+                ...);
             if (int mask = _mm_movemask_epi8(stops))
                 return at + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
         }
@@ -104,8 +105,7 @@ bool TextInput::at_end()
     return m_buffer[m_position] == ctrl_z;
 }
 
-template<unsigned char... Stops>
-int TextInput::read_to_stop(Line& text)
+template <unsigned char... Stops> int TextInput::read_to_stop(Line& text)
 {
     char* out = text.data();
     std::size_t length = 0;
@@ -131,8 +131,7 @@ int TextInput::read_to_stop(Line& text)
     return skip_to_stop<Stops...>();
 }
 
-template<unsigned char... Stops>
-int TextInput::skip_to_stop()
+template <unsigned char... Stops> int TextInput::skip_to_stop()
 {
     while (fill()) {
         std::size_t left = m_fill - m_position;

@@ -48,7 +48,7 @@ public:
 
     struct Number {
         std::int32_t value { 0 };
-        Status status;              // 106 when the typed token is not a number
+        Status status; // 106 when the typed token is not a number
         bool input_ended { false }; // only blanks and control bytes were left
     };
     // Blanks, tabs and line ends before the token are skipped, across lines; the
@@ -69,10 +69,8 @@ private:
     // Copies the bytes up to the first of the stop bytes into text (its first 255) and
     // drops the rest up to that byte, which is left unread. Returns the stop byte, or
     // -1 when the data ended (or failed) first.
-    template<unsigned char... Stops>
-    int read_to_stop(Line& text);
-    template<unsigned char... Stops>
-    int skip_to_stop();
+    template <unsigned char... Stops> int read_to_stop(Line& text);
+    template <unsigned char... Stops> int skip_to_stop();
     // Consumes the line end that begins with stop; a Ctrl-Z or the end is left as it is.
     void take_line_end(int stop);
 

@@ -63,7 +63,6 @@ Items items_read(std::string const& bytes)
             break;
     }
     return found;
-
 }
 
 TEST(TextInput, LineEnds)
@@ -83,7 +82,10 @@ TEST(TextInput, LineEnds)
         { "LF alone", "a\nb\n", { "a", "b" } },
         { "LF then CR is two ends", "a\n\rb", { "a", "", "b" } },
         { "no last line end", "a\r\nb", { "a", "b" } },
-        { "Ctrl-Z mid line", "a\r\nb\x1a" "c\r\nd", { "a", "b" } },
+        { "Ctrl-Z mid line",
+            "a\r\nb\x1a"
+            "c\r\nd",
+            { "a", "b" } },
         { "Ctrl-Z after last line", "a\r\n\x1a", { "a" } },
         { "long line", long_line + "\r\nnext\r\n", { std::string(255, 'L'), "next" }, { 0 } },
         { "long line LF", long_line + "\nnext", { std::string(255, 'L'), "next" }, { 0 } },
