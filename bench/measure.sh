@@ -1,10 +1,59 @@
-# Sourced by the benchmark scripts: the generated input folders and the timing of one
-# command. Needs $root (the repository) and $work (the benchmark folder).
+# Sourced by the benchmark scripts: the working folder, the generated inputs, and the
+# measuring of a program beside cat and the I/O floor. Needs $root (the repository).
+
+# The working folder: tmpfs (/dev/shm) when there is one. On a disk file system a
+# rewritten output blocks in open and close, and the writeback of one run slows the
+# next, so ratios there swing by a third.
+bench_folder() { # bench_folder NAME: sets $work and prints where it is
+  if [ -n "${BENCH_DIR:-}" ]; then
+    work=$BENCH_DIR
+  elif [ -d /dev/shm ] && [ -w /dev/shm ]; then
+    work=/dev/shm/$1
+  else
+    work=/tmp/$1
+  fi
+  mkdir -p "$work"
+  work=$(cd "$work" && pwd)
+  local kind
+  kind=$(stat -f -c %T "$work" 2>/dev/null || echo unknown)
+  if [ "$kind" = tmpfs ]; then
+    echo "working folder: $work (tmpfs)"
+  else
+    echo "working folder: $work ($kind, not tmpfs: ratios swing more from run to run)"
+  fi
+}
 
 # prepare FOLDER LINES: the inputs of bench/generate.sh, made once for each size.
 prepare() {
   mkdir -p "$1"
   [ -f "$1/.n-$2" ] || { rm -rf "${1:?}"/*; bash "$root/bench/generate.sh" "$1" "$2"; touch "$1/.n-$2"; }
+}
+
+# make_inputs FOLDER INDEX LIST FORMAT: the merger's inputs, as record files and as CSV
+# files: an index of INDEX records whose names run through 0 .. 2 LIST - 1 again and
+# again, and a sorted list of LIST records named 0, 2, 4, ..., so that the even half of
+# the index is found. FORMAT prints a number as the name field; all names are equally
+# long, so their byte order is their number order.
+make_inputs() {
+  local folder=$1 index=$2 list=$3 format=$4
+  mkdir -p "$folder"
+  [ -f "$folder/.made" ] && return
+  awk -v n="$list" -v f="$format" 'BEGIN {
+    print "BBSREC"
+    for (i = 0; i < n; i++) printf "\"" f "\"\t\"description of %d\"\n", 2 * i, 2 * i
+  }' > "$folder/bbs.rec"
+  awk -v n="$list" -v count="$index" -v f="$format" 'BEGIN {
+    print "INDXREC"
+    for (i = 0; i < count; i++) printf "\"" f "\"\t1024\t\"03-17-87\"\t\"SW1\"\t\"\"\t\"\"\n", i % (2 * n)
+  }' > "$folder/idx.rec"
+  "$SUITE_BUILD_DIR/bin/recmake" "$folder/bbs.rec" "$folder/bbs.rnd"
+  "$SUITE_BUILD_DIR/bin/recmake" "$folder/idx.rec" "$folder/idx.rnd"
+  awk -v n="$list" -v f="$format" 'BEGIN {
+    for (i = 0; i < n; i++) printf "\"" f "\",\"description of %d\"\n", 2 * i, 2 * i }' > "$folder/bbs.csv"
+  awk -v n="$list" -v count="$index" -v f="$format" 'BEGIN {
+    for (i = 0; i < count; i++) printf "\"" f "\",1024,\"03-17-87\",\"SW1\",\"\",\"\"\n", i % (2 * n) }' > "$folder/idx.csv"
+  rm -f "$folder/bbs.rec" "$folder/idx.rec"
+  touch "$folder/.made"
 }
 
 now() { date +%s%N; }
@@ -23,4 +72,42 @@ timed() {
     peak=$(tail -n 1 "$work/measure.time")
   done
   awk -v ns="$best" -v kb="$peak" 'BEGIN { printf "%.3f %d\n", ns / 1e9, kb }'
+}
+
+# microseconds_of COMMAND...: runs the command in the current folder with standard input
+# from $answer, standard output and error into $work, and sets $elapsed to its wall time in
+# microseconds. A command that fails ends the benchmark: its figures would mean nothing.
+microseconds_of() {
+  local start end status=0
+  start=${EPOCHREALTIME/./}
+  "$@" < "$answer" > "$work/run.stdout" 2> "$work/run.stderr" || status=$?
+  end=${EPOCHREALTIME/./}
+  if [ "$status" -ne 0 ]; then
+    echo "benchmark: '$*' in $PWD ended with status $status:" >&2
+    cat "$work/run.stderr" >&2
+    exit 1
+  fi
+  elapsed=$((end - start))
+}
+
+# peak_kb FOLDER COMMAND...: the maximum resident set size in KiB, the median of 3 runs.
+# Address randomisation moves the stack and the mappings by a few pages from run to run;
+# with it off (setarch -R) the same program gives the same figure every time.
+peak_kb() {
+  local folder=$1; shift
+  local fixed=()
+  setarch "$(uname -m)" -R true 2>/dev/null && fixed=(setarch "$(uname -m)" -R)
+  for _ in 1 2 3; do
+    (cd "$folder" && "${fixed[@]}" /usr/bin/time -v -o "$work/peak.time" "$@" < "$answer" > /dev/null 2> /dev/null) || {
+      echo "benchmark: '$*' failed in $folder" >&2
+      exit 1
+    }
+    awk -F': ' '/Maximum resident set size/ { print $2 }' "$work/peak.time"
+  done | median
+}
+
+# median: the middle of the numbers on standard input, one a line (the mean of the two
+# middle ones for an even count).
+median() {
+  sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }

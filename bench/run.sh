@@ -1,52 +1,96 @@
 #!/usr/bin/env bash
-# Runs every program of the suite on generated inputs of about N lines (default
-# 1,000,000) and, in the same run, cat of the same input to a file (the limit of a
-# streaming pass) and a mawk or sed one-liner doing a filter's job. Prints for each:
-# seconds (best of 3), MB/s, the ratio to cat, the ratio to the one-liner, and peak
-# memory at N and at N/10 lines.
-#   bash bench/run.sh [N]
+# Times every streaming program of the suite on generated inputs of about N lines
+# (default 1,000,000) beside `cat INPUT > FILE` and the I/O floor (bench/io_floor.cpp:
+# the input read and as many bytes as the program wrote written, in 128 KiB blocks).
+# Runs are interleaved in pairs (program, cat, floor, program, ...), PAIRS of them
+# (default 9, at least 7); each pair gives a ratio and the median is printed, with the
+# goal and whether it is met. Peak memory (maximum resident set size) is taken at N
+# and at N/10 lines: a streaming program's must be the same within 64 KiB.
+#   bash bench/run.sh [N] [PAIRS]
+# BENCH_DIR names the working folder (default: /dev/shm/suite-bench, else /tmp);
+# BENCH_BIN a folder of the programs to time in place of build/bin.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/../scripts/setup.sh"
+root=$SUITE_ROOT
 n=${1:-1000000}
-bin="$root/build/bin"
-work=${BENCH_DIR:-/tmp/suite-bench}
-cmake -S "$root" -B "$root/build" >/dev/null && cmake --build "$root/build" -j"$(nproc)" >/dev/null
+pairs=${2:-${BENCH_PAIRS:-9}}
+[ "$pairs" -ge 7 ] || { echo "run.sh: at least 7 pairs are needed for a median worth the name" >&2; exit 2; }
+suite_need_packages
+suite_build
+bin=$(cd "${BENCH_BIN:-$SUITE_BUILD_DIR/bin}" && pwd) # BENCH_BIN: programs built elsewhere, such as an older commit
+floor="$SUITE_BUILD_DIR/bench/io_floor"
 
 source "$root/bench/measure.sh"
+bench_folder suite-bench
 prepare "$work/large" "$n"
 prepare "$work/small" $((n / 10))
+answer="$work/answer"
+echo "machine: $(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo), $(nproc) cores, Linux $(uname -r)"
+echo "inputs: $n lines and $((n / 10)) lines; $pairs interleaved pairs, medians of the ratios pair by pair"
+echo
 
-printf '%-10s %-10s %8s %8s %9s %8s %9s %10s %10s\n' program input MB seconds MB/s x_cat x_liner peak_KB peak_KB/10
-row() { # row NAME INPUT_FILE STDIN_TEXT ONE_LINER_OR_- COMMAND...
-  local name=$1 file=$2 answer=$3 liner=$4; shift 4
-  local bytes mb cat_s tool liner_s small
-  bytes=$(stat -c %s "$work/large/$file")
-  mb=$(awk -v b="$bytes" 'BEGIN { printf "%.1f", b / 1e6 }')
-  printf '%s' "$answer" > "$work/answer"
-  read -r cat_s _ < <(timed "$work/large" /dev/null sh -c "cat '$file' > cat.out")
-  read -r tool_s tool_kb < <(timed "$work/large" "$work/answer" "$@")
-  read -r _ small_kb < <(timed "$work/small" "$work/answer" "$@")
-  liner_ratio="-"
-  if [ "$liner" != "-" ]; then
-    read -r liner_s _ < <(timed "$work/large" /dev/null sh -c "$liner")
-    liner_ratio=$(awk -v a="$tool_s" -v b="$liner_s" 'BEGIN { printf "%.2f", a / b }')
+met=0 missed=0
+printf '%-10s %-10s %7s %8s %7s %7s %-10s %-4s %9s %9s %-4s\n' \
+  program input MB seconds x_cat x_floor goal met peak_KB peak_N/10 flat
+# row NAME GOAL ANSWER INPUT OUTPUT COMMAND...: GOAL is "cat 1.5" or "floor 1.3"; ANSWER
+# the console input; OUTPUT the file the program writes, whose size the floor writes.
+row() {
+  local name=$1 goal=$2 answer_text=$3 input=$4 output=$5; shift 5
+  local goal_kind=${goal% *} goal_ratio=${goal#* }
+  printf '%s' "$answer_text" > "$answer"
+  cd "$work/large"
+  microseconds_of "$@" # warms the caches and makes the output the floor matches
+  if [ -s "$work/run.stderr" ]; then
+    echo "note: $name wrote on standard error: $(head -c 200 "$work/run.stderr")"
   fi
-  awk -v n="$name" -v f="$file" -v mb="$mb" -v s="$tool_s" -v c="$cat_s" -v l="$liner_ratio" -v k="$tool_kb" -v k2="$small_kb" \
-    'BEGIN { printf "%-10s %-10s %8s %8.3f %9.1f %8.2f %9s %10d %10d\n", n, f, mb, s, mb / s, s / c, l, k, k2 }'
+  local in_bytes out_bytes tool_times="" cat_ratios="" floor_ratios="" tool_us
+  in_bytes=$(stat -c %s "$input")
+  out_bytes=$(stat -c %s "$output")
+  for _ in $(seq "$pairs"); do
+    microseconds_of "$@"; tool_us=$elapsed
+    microseconds_of sh -c 'exec cat "$1" > cat.out' sh "$input"
+    cat_ratios+="$(awk -v a="$tool_us" -v b="$elapsed" 'BEGIN { print a / b }')"$'\n'
+    microseconds_of "$floor" floor.out "$out_bytes" "$input"
+    floor_ratios+="$(awk -v a="$tool_us" -v b="$elapsed" 'BEGIN { print a / b }')"$'\n'
+    tool_times+="$tool_us"$'\n'
+  done
+  local seconds x_cat x_floor ratio verdict peak_large peak_small flat
+  seconds=$(printf '%s' "$tool_times" | median)
+  x_cat=$(printf '%s' "$cat_ratios" | median)
+  x_floor=$(printf '%s' "$floor_ratios" | median)
+  if [ "$goal_kind" = cat ]; then ratio=$x_cat; else ratio=$x_floor; fi
+  if awk -v r="$ratio" -v g="$goal_ratio" 'BEGIN { exit !(r <= g) }'; then
+    verdict=yes; met=$((met + 1))
+  else
+    verdict=NO; missed=$((missed + 1))
+  fi
+  peak_large=$(peak_kb "$work/large" "$@")
+  peak_small=$(peak_kb "$work/small" "$@")
+  if [ $((peak_large - peak_small)) -le 64 ] && [ $((peak_small - peak_large)) -le 64 ]; then
+    flat=yes
+  else
+    flat=NO; missed=$((missed + 1))
+  fi
+  cd "$root"
+  awk -v n="$name" -v f="$input" -v b="$in_bytes" -v s="$seconds" -v c="$x_cat" -v fl="$x_floor" \
+    -v g="<=${goal_ratio}x $goal_kind" -v m="$verdict" -v k="$peak_large" -v k2="$peak_small" -v fm="$flat" \
+    'BEGIN { printf "%-10s %-10s %7.1f %8.4f %7.2f %7.2f %-10s %-4s %9d %9d %-4s\n", n, f, b / 1e6, s / 1e6, c, fl, g, m, k, k2, fm }'
 }
 
-row lstconv pcb.lst "" - "$bin/lstconv" pcb.lst pcb.out
-row netconv net.lst "" - "$bin/netconv" net.lst net.out
-row brentcnv brent.lst "" - "$bin/brentcnv" brent.lst brent.out
-row vollist afil "" - "$bin/vollist" BENCHVOL
-row sealline idx.seq "" "mawk '{ sub(/\r\$/, \"\"); if (substr(\$0, length(\$0)) != \"\\\"\") \$0 = \$0 \"\\\"\"; printf \"%s\\r\\n\", \$0 }' idx.seq > liner.out" "$bin/sealline" idx.seq seal.out
-row padcols vol.txt "" "sed 's/\r\$/,\"\",\"\"\r/' vol.txt > liner.out" "$bin/padcols" vol.txt pad.out
-row slashfix dates.txt $'dates.txt\r\ndates.out\r\n' - "$bin/slashfix"
-row recflip-1 bbs.seq $'1\r\n' - "$bin/recflip"
-row recflip-2 idx.seq $'2\r\n' - "$bin/recflip"
+row lstconv "cat 1.5" "" pcb.lst pcb.out "$bin/lstconv" pcb.lst pcb.out
+row netconv "cat 1.5" "" net.lst net.out "$bin/netconv" net.lst net.out
+row brentcnv "cat 1.5" "" brent.lst brent.out "$bin/brentcnv" brent.lst brent.out
+row vollist "cat 1.5" "" afil BENCHVOL.txt "$bin/vollist" BENCHVOL
+row sealline "cat 1.5" "" idx.seq seal.out "$bin/sealline" idx.seq seal.out
+row padcols "cat 1.5" "" vol.txt pad.out "$bin/padcols" vol.txt pad.out
+row slashfix "cat 3.0" $'dates.txt\r\ndates.out\r\n' dates.txt dates.out "$bin/slashfix"
+row recflip-1 "floor 1.3" $'1\r\n' bbs.seq bbs.rnd "$bin/recflip"
+row recflip-2 "floor 1.3" $'2\r\n' idx.seq idx.rnd "$bin/recflip"
 for size in large small; do
   cp "$work/$size/idx.rnd" "$work/$size/out.rnd"
   cp "$work/$size/bbs.rnd" "$work/$size/bbsout.rnd"
 done
-row recflip-3 out.rnd $'3\r\n' - "$bin/recflip"
-row recflip-4 bbsout.rnd $'4\r\n' - "$bin/recflip"
+row recflip-3 "floor 1.3" $'3\r\n' out.rnd out.txt "$bin/recflip"
+row recflip-4 "floor 1.3" $'4\r\n' bbsout.rnd bbsout.seq "$bin/recflip"
+echo
+echo "goals met: $met, not met: $missed (speed and flat memory)"

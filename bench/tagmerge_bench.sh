@@ -1,72 +1,36 @@
 #!/usr/bin/env bash
-# Merges an index of 32767 records against lists of 32767, 8191 and 1023 records, half of
-# the index names found; beside it, SQLite doing the same join from the equivalent CSV
-# (import, UPDATE ... FROM, export, all timed); prints
-# for each the best time of 3 runs and the peak memory. The peak must not grow with the
-# list: the list is searched on disk, one record a probe.
-#   bash bench/tagmerge_bench.sh [tool]     (tool: tagmerge, the default, or tagmerg8)
-# Not a test: it prints figures and checks only that every run succeeds.
+# The merger beside SQLite doing the same join and beside the I/O floor, at the two
+# sizes of its goals: tagmerge on an index of 32767 records against a list of 32767
+# (the largest it accepts), tagmerg8 on 1,000,000 against 1,000,000. Half of the index
+# names are in the list. SQLite imports the same names and descriptions from CSV,
+# copies the description and the category into the index rows whose description is empty
+# and whose name is in the list, and exports the index: all of it timed. The floor
+# (bench/io_floor.cpp) reads both record files whole and writes as many bytes as the
+# merger's output, in 128 KiB blocks. Runs are interleaved in pairs (merger, SQLite,
+# floor, merger, ...), PAIRS of them (default 7); each pair gives a ratio and the
+# median is printed with the goals. Peak memory is taken with the whole list and with a
+# tenth of it: it must stay within 8 MB and not grow with the list.
+#   bash bench/tagmerge_bench.sh [PAIRS]
+# BENCH_DIR names the working folder (default: /dev/shm/tagmerge-bench, else /tmp);
+# BENCH_BIN a folder of the programs to time in place of build/bin.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${SUITE_BUILD_DIR:-$root/build}
-tool=${1:-tagmerge}
-work=${BENCH_DIR:-/tmp/tagmerge-bench}
-index_records=32767
+source "$(dirname "$0")/../scripts/setup.sh"
+root=$SUITE_ROOT
+pairs=${1:-${BENCH_PAIRS:-7}}
+[ "$pairs" -ge 7 ] || { echo "tagmerge_bench.sh: at least 7 pairs are needed" >&2; exit 2; }
+suite_need_packages
+suite_build
+bin=$(cd "${BENCH_BIN:-$SUITE_BUILD_DIR/bin}" && pwd)
+floor="$SUITE_BUILD_DIR/bench/io_floor"
 
-cmake -S "$root" -B "$build" >/dev/null
-cmake --build "$build" -j"$(nproc)" --target "$tool" recmake >/dev/null
-bin="$build/bin"
-mkdir -p "$work"
+source "$root/bench/measure.sh"
+bench_folder tagmerge-bench
+answer="$work/answer"
+printf 'B\r\n' > "$answer"
+echo "machine: $(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo), $(nproc) cores, Linux $(uname -r)"
+echo "$pairs interleaved pairs, medians of the ratios pair by pair"
+echo
 
-# list_text N: the readable form of a list of N records named 0, 2, 4, ... (sorted).
-list_text() {
-  awk -v n="$1" 'BEGIN {
-    print "BBSREC"
-    for (i = 0; i < n; i++) printf "\"%06d  .ZIP\"\t\"description of %d\"\n", 2 * i, 2 * i
-  }'
-}
-# index_text N: 32767 index records without a description, their names running
-# through 0 .. 2N-1 again and again, so that the even half is found in a list of N.
-index_text() {
-  awk -v n="$1" -v count="$index_records" 'BEGIN {
-    print "INDXREC"
-    for (i = 0; i < count; i++) printf "\"%06d  .ZIP\"\t1024\t\"03-17-87\"\t\"SW1\"\t\"\"\t\"\"\n", i % (2 * n)
-  }'
-}
-
-now() { date +%s%N; }
-printf '%-9s %12s %12s %9s %10s\n' program list_records index_records seconds peak_KB
-for list_records in 32767 8191 1023; do
-  folder="$work/list-$list_records"
-  mkdir -p "$folder"
-  if [ ! -f "$folder/bbs.rnd" ]; then
-    list_text "$list_records" > "$folder/bbs.rec" && "$bin/recmake" "$folder/bbs.rec" "$folder/bbs.rnd"
-    index_text "$list_records" > "$folder/idx.rec" && "$bin/recmake" "$folder/idx.rec" "$folder/idx.rnd"
-  fi
-  best="" peak=0
-  for _ in 1 2 3; do
-    start=$(now)
-    (cd "$folder" && printf 'B\r\n' | /usr/bin/time -f %M -o "$work/time.out" "$bin/$tool" idx.rnd bbs.rnd out.rnd >/dev/null)
-    end=$(now)
-    elapsed=$((end - start))
-    if [ -z "$best" ] || [ "$elapsed" -lt "$best" ]; then best=$elapsed; fi
-    kb=$(tail -n 1 "$work/time.out")
-    if [ "$kb" -gt "$peak" ]; then peak=$kb; fi
-  done
-  awk -v t="$tool" -v l="$list_records" -v i="$index_records" -v ns="$best" -v kb="$peak" \
-    'BEGIN { printf "%-9s %12d %12d %9.3f %10d\n", t, l, i, ns / 1e9, kb }'
-done
-
-# The same join in SQLite, from CSV files of the same names and descriptions: import
-# both, copy the description and the category into the index rows whose description is
-# empty and whose name is in the list, export the index.
-folder="$work/list-32767"
-if [ ! -f "$folder/idx.csv" ]; then
-  awk -v n=32767 -v count="$index_records" 'BEGIN {
-    for (i = 0; i < count; i++) printf "\"%06d  .ZIP\",1024,\"03-17-87\",\"SW1\",\"\",\"\"\n", i % (2 * n) }' > "$folder/idx.csv"
-  awk -v n=32767 'BEGIN {
-    for (i = 0; i < n; i++) printf "\"%06d  .ZIP\",\"description of %d\"\n", 2 * i, 2 * i }' > "$folder/bbs.csv"
-fi
 cat > "$work/join.sql" <<'SQL'
 CREATE TABLE idx(name TEXT, bytes INTEGER, date TEXT, vol TEXT, cat TEXT, descr TEXT);
 CREATE TABLE bbs(name TEXT PRIMARY KEY, descr TEXT);
@@ -78,14 +42,61 @@ UPDATE idx SET descr = bbs.descr, cat = CASE WHEN idx.cat = '' THEN 'util' ELSE 
 .once out.csv
 SELECT * FROM idx;
 SQL
-best="" peak=0
-for _ in 1 2 3; do
-  start=$(now)
-  (cd "$folder" && /usr/bin/time -f %M -o "$work/time.out" sqlite3 :memory: < "$work/join.sql")
-  end=$(now)
-  elapsed=$((end - start))
-  if [ -z "$best" ] || [ "$elapsed" -lt "$best" ]; then best=$elapsed; fi
-  peak=$(tail -n 1 "$work/time.out")
-done
-awk -v l=32767 -v i="$index_records" -v ns="$best" -v kb="$peak" \
-  'BEGIN { printf "%-9s %12d %12d %9.3f %10d\n", "sqlite3", l, i, ns / 1e9, kb }'
+
+met=0 missed=0
+printf '%-9s %9s %9s %8s %8s %9s %7s %-22s %-4s %9s %9s %-4s\n' \
+  program index list seconds sqlite_s x_sqlite x_floor goal met peak_KB peak_L/10 flat
+# size TOOL INDEX LIST FORMAT SQLITE_GOAL FLOOR_GOAL (FLOOR_GOAL "-" when there is none)
+size() {
+  local tool=$1 index=$2 list=$3 format=$4 sqlite_goal=$5 floor_goal=$6
+  local folder="$work/$tool-$index-$list" small="$work/$tool-$index-$((list / 10))"
+  make_inputs "$folder" "$index" "$list" "$format"
+  make_inputs "$small" "$index" $((list / 10)) "$format"
+  cd "$folder"
+  microseconds_of "$bin/$tool" idx.rnd bbs.rnd out.rnd
+  # The figures only count if the run did the job: the even half of the names found.
+  local found expected=$(((index + 1) / 2))
+  found=$("$SUITE_BUILD_DIR/bin/recdump" INDXREC out.rnd | grep -c 'description of' || true)
+  [ "$found" -eq "$expected" ] || { echo "$tool: $found descriptions merged, $expected expected" >&2; exit 1; }
+  microseconds_of sqlite3 -init /dev/null -batch :memory: ".read $work/join.sql"
+  local out_bytes tool_us sqlite_times="" tool_times="" sqlite_ratios="" floor_ratios=""
+  out_bytes=$(stat -c %s out.rnd)
+  for _ in $(seq "$pairs"); do
+    microseconds_of "$bin/$tool" idx.rnd bbs.rnd out.rnd; tool_us=$elapsed
+    microseconds_of sqlite3 -init /dev/null -batch :memory: ".read $work/join.sql"
+    sqlite_ratios+="$(awk -v a="$tool_us" -v b="$elapsed" 'BEGIN { print a / b }')"$'\n'
+    sqlite_times+="$elapsed"$'\n'
+    microseconds_of "$floor" floor.out "$out_bytes" idx.rnd bbs.rnd
+    floor_ratios+="$(awk -v a="$tool_us" -v b="$elapsed" 'BEGIN { print a / b }')"$'\n'
+    tool_times+="$tool_us"$'\n'
+  done
+  local seconds sqlite_seconds x_sqlite x_floor verdict=yes peak_large peak_small flat goal
+  seconds=$(printf '%s' "$tool_times" | median)
+  sqlite_seconds=$(printf '%s' "$sqlite_times" | median)
+  x_sqlite=$(printf '%s' "$sqlite_ratios" | median)
+  x_floor=$(printf '%s' "$floor_ratios" | median)
+  goal="<=${sqlite_goal}x sqlite"
+  awk -v r="$x_sqlite" -v g="$sqlite_goal" 'BEGIN { exit !(r <= g) }' || verdict=NO
+  if [ "$floor_goal" != - ]; then
+    goal+=",${floor_goal}x floor"
+    awk -v r="$x_floor" -v g="$floor_goal" 'BEGIN { exit !(r <= g) }' || verdict=NO
+  fi
+  peak_large=$(peak_kb "$folder" "$bin/$tool" idx.rnd bbs.rnd out.rnd)
+  peak_small=$(peak_kb "$small" "$bin/$tool" idx.rnd bbs.rnd out.rnd)
+  flat=yes
+  if [ "$peak_large" -gt 8192 ] || [ "$peak_small" -gt 8192 ] || [ $((peak_large - peak_small)) -gt 64 ] \
+    || [ $((peak_small - peak_large)) -gt 64 ]; then
+    flat=NO
+  fi
+  if [ "$verdict" = yes ]; then met=$((met + 1)); else missed=$((missed + 1)); fi
+  if [ "$flat" = yes ]; then met=$((met + 1)); else missed=$((missed + 1)); fi
+  cd "$root"
+  awk -v t="$tool" -v i="$index" -v l="$list" -v s="$seconds" -v q="$sqlite_seconds" -v xs="$x_sqlite" \
+    -v xf="$x_floor" -v g="$goal" -v m="$verdict" -v k="$peak_large" -v k2="$peak_small" -v fm="$flat" \
+    'BEGIN { printf "%-9s %9d %9d %8.4f %8.4f %8.3f %7.2f %-22s %-4s %9d %9d %-4s\n", t, i, l, s / 1e6, q / 1e6, xs, xf, g, m, k, k2, fm }'
+}
+
+size tagmerge 32767 32767 '%06d  .ZIP' 0.25 3
+size tagmerg8 1000000 1000000 '%07d .ZIP' 0.3 -
+echo
+echo "goals met: $met, not met: $missed (speed; memory at most 8 MB and the same at both list sizes)"

@@ -13,6 +13,7 @@ suite_need_packages() {
   [ -f /usr/include/gmock/gmock.h ] || missing+=(libgmock-dev)
   command -v sqlite3 >/dev/null || missing+=(sqlite3)
   command -v groff >/dev/null || missing+=(groff-base)
+  [ -x /usr/bin/time ] || missing+=(time) # the benchmarks' peak memory
   if [ ${#missing[@]} -gt 0 ]; then
     echo "installing: ${missing[*]}"
     if [ "$(id -u)" -eq 0 ]; then
