@@ -46,8 +46,8 @@ make_inputs() {
     print "INDXREC"
     for (i = 0; i < count; i++) printf "\"" f "\"\t1024\t\"03-17-87\"\t\"SW1\"\t\"\"\t\"\"\n", i % (2 * n)
   }' > "$folder/idx.rec"
-  "$SUITE_BUILD_DIR/bin/recmake" "$folder/bbs.rec" "$folder/bbs.rnd"
-  "$SUITE_BUILD_DIR/bin/recmake" "$folder/idx.rec" "$folder/idx.rnd"
+  "$SUITE_BUILD_DIR/tests/recmake" "$folder/bbs.rec" "$folder/bbs.rnd"
+  "$SUITE_BUILD_DIR/tests/recmake" "$folder/idx.rec" "$folder/idx.rnd"
   awk -v n="$list" -v f="$format" 'BEGIN {
     for (i = 0; i < n; i++) printf "\"" f "\",\"description of %d\"\n", 2 * i, 2 * i }' > "$folder/bbs.csv"
   awk -v n="$list" -v count="$index" -v f="$format" 'BEGIN {

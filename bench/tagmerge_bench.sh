@@ -56,7 +56,7 @@ size() {
   microseconds_of "$bin/$tool" idx.rnd bbs.rnd out.rnd
   # The figures only count if the run did the job: the even half of the names found.
   local found expected=$(((index + 1) / 2))
-  found=$("$SUITE_BUILD_DIR/bin/recdump" INDXREC out.rnd | grep -c 'description of' || true)
+  found=$("$SUITE_BUILD_DIR/tests/recdump" INDXREC out.rnd | grep -c 'description of' || true)
   [ "$found" -eq "$expected" ] || { echo "$tool: $found descriptions merged, $expected expected" >&2; exit 1; }
   microseconds_of sqlite3 -init /dev/null -batch :memory: ".read $work/join.sql"
   local out_bytes tool_us sqlite_times="" tool_times="" sqlite_ratios="" floor_ratios=""

@@ -14,17 +14,31 @@ suite_need_packages() {
   command -v sqlite3 >/dev/null || missing+=(sqlite3)
   command -v groff >/dev/null || missing+=(groff-base)
   [ -x /usr/bin/time ] || missing+=(time) # the benchmarks' peak memory
-  if [ ${#missing[@]} -gt 0 ]; then
-    echo "installing: ${missing[*]}"
-    if [ "$(id -u)" -eq 0 ]; then
-      apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
-    else
-      sudo apt-get update -qq && sudo DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
-    fi
-  fi
+  suite_install "${missing[@]}"
 }
 
+# suite_install PACKAGE...: installs the Debian packages named, if any.
+suite_install() {
+  [ $# -gt 0 ] || return 0
+  echo "installing: $*"
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  "${sudo[@]}" apt-get update -qq
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$@" >/dev/null
+}
+
+# clang++ and its fuzzer runtime: the fuzz targets and the warning check of both compilers.
+suite_need_clang() {
+  local missing=()
+  command -v clang++ >/dev/null || missing+=(clang)
+  [ -n "$(find /usr/lib/llvm-*/lib/clang -name 'libclang_rt.fuzzer-x86_64.a' 2>/dev/null | head -n 1)" ] ||
+    missing+=(libclang-rt-dev)
+  suite_install "${missing[@]}"
+}
+
+# Warnings are errors only where the caller asks (-DSUITE_WERROR=ON, as the test command
+# does); the build of a user's run stops on none.
 suite_build() {
-  cmake -S "$SUITE_ROOT" -B "$SUITE_BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-  cmake --build "$SUITE_BUILD_DIR" -j"$(nproc)" >/dev/null
+  cmake -S "$SUITE_ROOT" -B "$SUITE_BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSUITE_WERROR=OFF "$@" >/dev/null
+  cmake --build "$SUITE_BUILD_DIR" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >/dev/null
 }

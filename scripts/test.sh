@@ -7,13 +7,13 @@ suite_need_packages
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 
-suite_build
-(cd "$SUITE_BUILD_DIR" && ctest --output-on-failure -j"$(nproc)") | tee "$log"
+suite_build -DSUITE_WERROR=ON
+(cd "$SUITE_BUILD_DIR" && ctest --output-on-failure -j"${CTEST_PARALLEL_LEVEL:-$(nproc)}") | tee "$log"
 
 echo "== the same tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-SUITE_BUILD_DIR="$SUITE_ROOT/build-sanitize" suite_build -DSUITE_SANITIZE=ON
+SUITE_BUILD_DIR="$SUITE_ROOT/build-sanitize" suite_build -DSUITE_WERROR=ON -DSUITE_SANITIZE=ON
 (cd "$SUITE_ROOT/build-sanitize" && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
-  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j"$(nproc)") | tee -a "$log"
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j"${CTEST_PARALLEL_LEVEL:-$(nproc)}") | tee -a "$log"
 
 echo "== a short run of every fuzz target"
 bash "$SUITE_ROOT/scripts/fuzz.sh" "${SUITE_FUZZ_SECONDS:-10}"

@@ -28,7 +28,10 @@ namespace {
 
     std::string two_digits(std::string_view digits)
     {
-        return digits.size() == 1 ? "0" + std::string(digits) : std::string(digits);
+        // Appended rather than "0" + text, which g++ 12 takes for an overlapping copy
+        // (-Wrestrict) in a Release build.
+        std::string form(digits.size() == 1 ? 1 : 0, '0');
+        return form.append(digits);
     }
 
 }

@@ -109,7 +109,7 @@ void expect_one_line_per_listed_file(Layout const& layout)
 // belong to it.
 std::string dotted_field(std::string const& root, std::string const& name)
 {
-    return "\"" + padded(root, 8) + padded(name.substr(name.find('.'), 4), 4) + "\",\"";
+    return std::string("\"").append(padded(root, 8)).append(padded(name.substr(name.find('.'), 4), 4)).append("\",\"");
 }
 
 // True when columns 24 to 31 hold a date such as 03-24-93.
@@ -142,7 +142,7 @@ std::string brentcnv_opening(std::string const& line)
 {
     std::string name = first_word(line);
     auto dot = name.find('.');
-    return dot == std::string::npos ? "\"" + padded(name, 8) + "\",\""
+    return dot == std::string::npos ? std::string("\"").append(padded(name, 8)).append("\",\"")
                                     : dotted_field(name.substr(0, dot), name);
 }
 

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -322,7 +323,7 @@ void run_with_fault(Program const& program, Fault fault, std::size_t faulty_inpu
     RunOptions options;
     options.program = tool_path(program.tool);
     options.directory = scratch.path();
-    std::optional<EndlessInput> endless;
+    std::unique_ptr<EndlessInput> endless;
     Expected expected;
     auto opening = [&](std::string cause, int code) {
         expected = { "open", input_name, cause, code, 2, 1 + static_cast<int>(faulty_input) };
@@ -390,7 +391,7 @@ void run_with_fault(Program const& program, Fault fault, std::size_t faulty_inpu
         expected.output_may_appear = true;
         if (program.long_run == LongRun::fifo_input) {
             fs::remove(scratch / input_name);
-            endless.emplace(scratch / input_name, program.inputs[faulty_input].bytes);
+            endless = std::make_unique<EndlessInput>(scratch / input_name, program.inputs[faulty_input].bytes);
             // The program has read what the FIFO holds and waits for more.
             options.interrupt_after = std::chrono::milliseconds(300);
         } else {

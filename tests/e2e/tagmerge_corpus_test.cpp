@@ -48,7 +48,7 @@ std::vector<Entry> entries_of(std::string const& text)
             continue;
         std::string description = line.size() > 33 ? line.substr(33) : "";
         description.erase(description.find_last_not_of(' ') + 1);
-        entries.push_back({ list_text_name(line.substr(0, 12)), "\"" + description.substr(0, 253) + "\"" });
+        entries.push_back({ list_text_name(line.substr(0, 12)), std::string("\"").append(description, 0, 253).append("\"") });
     }
     return entries;
 }
