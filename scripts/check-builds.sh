@@ -17,7 +17,7 @@ for compiler in g++ clang++; do
       echo "$compiler $type: built without a warning"
     else
       echo "$compiler $type: FAILED"
-      grep -E -A8 'warning|error' "$log" | head -n 40
+      grep -E -B12 -A3 'warning:|error:' "$log" | head -n 60
       status=1
     fi
   done

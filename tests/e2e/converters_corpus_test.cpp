@@ -135,7 +135,8 @@ std::string lstconv_opening(std::string const& line)
     // A dated name without an extension gets the name a directory listing gives it; any
     // other line without a dot in the name columns is taken for continuation text: its
     // line opens with the blank before the text from column 34, and the name is lost.
-    return dated(line) ? "\"" + padded(line.substr(0, 8), 8) + ".   \",\"" : std::string(" ");
+    return dated(line) ? std::string("\"").append(padded(line.substr(0, 8), 8)).append(".   \",\"")
+                       : std::string(" ");
 }
 
 std::string brentcnv_opening(std::string const& line)
