@@ -1,9 +1,11 @@
 #include "common/line_filter.h"
 
+#include "common/loss_report.h"
 #include "common/paired_files.h"
 #include "common/report.h"
 #include "common/text_stream.h"
 
+#include <cstdint>
 #include <string>
 
 namespace common {
@@ -22,6 +24,11 @@ int run_line_filter(LineFilter const& filter, int argc, char** argv)
     std::string shown_input = shown_input_name(input_name);
     std::string shown_output = shown_output_name(output_name);
 
+    LossReport losses { filter.tool, shown_input };
+    std::size_t const long_lines = losses.kind("lines longer than 255 bytes");
+    std::size_t const lost_by_rule = losses.kind(filter.loss_kind);
+    std::uint64_t line_number = 0;
+
     TextInput FIN;
     TextOutput FOUT;
     Line S;
@@ -29,11 +36,17 @@ int run_line_filter(LineFilter const& filter, int argc, char** argv)
     open_paired_files(report, FIN, input_name, FOUT, output_name);
     while (!FIN.at_end()) {
         report.check(FIN.read_line(S), "read", shown_input);
+        ++line_number;
+        if (FIN.line_was_cut())
+            losses.count(long_lines, line_number);
+        if (filter.loses(S.view()))
+            losses.count(lost_by_rule, line_number);
         report.check(FOUT.write_line(filter.rewrite(S.view()).view()), "write", shown_output);
     }
     report.check(FIN.close(), "close", shown_input);
     // Closing writes out the last buffered lines.
     report.check(FOUT.close(), "write", shown_output);
+    losses.tell();
     return 0;
 }
 

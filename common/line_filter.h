@@ -12,6 +12,10 @@ struct LineFilter {
     std::string_view tool; // the program's name, for its failure reports
     std::string_view usage_line; // shown when the command line holds no word at all
     Line (*rewrite)(std::string_view line);
+    // What the rule itself loses of a line, counted and told at the end of the run
+    // after the lines longer than 255 bytes.
+    std::string_view loss_kind;
+    bool (*loses)(std::string_view line);
 };
 
 // Runs the filter over the command line and gives the exit status: 0 after the usage

@@ -17,10 +17,14 @@ constexpr std::string_view empty_fields = ",\"\",\"\"";
 // join a long line keeps only the part of the fields that fits.
 common::Line with_empty_fields(std::string_view line) { return common::join(line, empty_fields); }
 
+bool fields_cut(std::string_view line) { return line.size() + empty_fields.size() > common::Line::capacity; }
+
 }
 
 int main(int argc, char** argv)
 {
     platform::end_on_keyboard_break();
-    return common::run_line_filter({ "padcols", usage_line, with_empty_fields }, argc, argv);
+    return common::run_line_filter(
+        { "padcols", usage_line, with_empty_fields, "lines cut to 255 bytes by the appended fields", fields_cut },
+        argc, argv);
 }

@@ -42,6 +42,7 @@ Outcome run_with(LossyRun const& run, std::string const& redirections)
 }
 
 std::string const unnamed_pcboard_line = "FINANCE         <DIR>            notes\r\n";
+std::string const long_line = std::string(300, 'x') + "\r\n";
 
 }
 
@@ -49,6 +50,8 @@ TEST(LossWarnings, AWarningThatCannotBeWrittenChangesNothing)
 {
     LossyRun const runs[] = {
         { "lstconv", "in.txt out.txt", "in.txt", unnamed_pcboard_line, { "out.txt" } },
+        { "sealline", "in.txt out.txt", "in.txt", long_line, { "out.txt" } },
+        { "padcols", "in.txt out.txt", "in.txt", long_line, { "out.txt" } },
     };
     for (auto const& run : runs) {
         SCOPED_TRACE(run.tool);
