@@ -14,5 +14,7 @@ void read_list_line(std::string_view line, BBSREC& record);
 
 // FILENAME, ",", DESC, cut to 255 bytes.
 Line format_list_line(BBSREC const& record);
+// The length of that line before the cut.
+inline std::size_t list_line_length(BBSREC const& record) { return record.FILENAME.length() + 1 + record.DESC.length(); }
 
 }

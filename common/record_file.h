@@ -40,6 +40,8 @@ public:
 
     bool is_open() const { return m_file.is_open(); }
     std::string const& name() const { return m_name; }
+    // The file's length in bytes, a fragment after its last whole record included.
+    std::uint64_t size_in_bytes() const { return m_file_size; }
 
     // For a file read front to back: later reads are served from blocks of this many
     // records, one system call a block. Results are the same as record by record.
@@ -94,6 +96,7 @@ public:
     Status close() { return m_store.close(); }
     bool is_open() const { return m_store.is_open(); }
     std::string const& name() const { return m_store.name(); }
+    std::uint64_t size_in_bytes() const { return m_store.size_in_bytes(); }
     void read_ahead(std::size_t records) { m_store.read_ahead(records); }
     void write_behind(std::size_t records) { m_store.write_behind(records); }
     Status flush() { return m_store.flush(); }

@@ -2,6 +2,7 @@
 // text, in the mode chosen from its menu.
 #include "common/index_text.h"
 #include "common/list_text.h"
+#include "common/loss_report.h"
 #include "common/record_file.h"
 #include "common/records.h"
 #include "common/report.h"
@@ -25,9 +26,11 @@ constexpr std::array<std::string_view, 6> menu_lines = {
     " 4: random bbsfile to sequential (bbsout.rnd>>bbsout.seq)",
 };
 
+constexpr std::string_view tool = "recflip";
+
 // Everything one run works with; each mode uses its own part.
 struct State {
-    common::Reporter report { "recflip" };
+    common::Reporter report { tool };
     std::int64_t R { 0 };
     common::Line BLINE;
     common::Line ILINE;
@@ -43,11 +46,15 @@ void refuse_output_onto_input(State const& state, std::string const& input_name,
         state.report.fail("create", output_name, "it is the input file " + input_name);
 }
 
-// Text lines become records 0, 1, 2, ... in the order of the lines.
+// Text lines become records 0, 1, 2, ... in the order of the lines. convert tells
+// whether a field of the line was cut to its capacity.
 template<typename Record, typename Convert>
 void text_to_records(State& state, std::string const& text_name, std::string const& record_name,
     common::Line& line, Record& record, Convert convert)
 {
+    common::LossReport losses { tool, text_name };
+    std::size_t const long_lines = losses.kind("lines longer than 255 bytes");
+    std::size_t const fields_cut = losses.kind("lines with fields cut to their capacity");
     common::TextInput text;
     common::RecordFile<Record> records;
     state.report.check(text.open(text_name), "open", text_name);
@@ -57,7 +64,11 @@ void text_to_records(State& state, std::string const& text_name, std::string con
     state.R = 0;
     while (!text.at_end()) {
         state.report.check(text.read_line(line), "read", text_name);
-        convert(line, record);
+        std::uint64_t line_number = static_cast<std::uint64_t>(state.R) + 1;
+        if (text.line_was_cut())
+            losses.count(long_lines, line_number);
+        if (convert(line, record))
+            losses.count(fields_cut, line_number);
         state.report.check(records.seek(state.R), "write", record_name);
         state.report.check(records.write(record), "write", record_name);
         ++state.R;
@@ -65,13 +76,18 @@ void text_to_records(State& state, std::string const& text_name, std::string con
     // Closing writes out the last records.
     state.report.check(records.close(), "write", record_name);
     state.report.check(text.close(), "close", text_name);
+    losses.tell();
 }
 
 // Records become lines until the last whole record; a trailing fragment gives no line.
-template<typename Record, typename Format>
+// length gives a record's line before the cut to 255 bytes.
+template<typename Record, typename Format, typename Length>
 void records_to_text(State& state, std::string const& record_name, std::string const& text_name, Record& record,
-    Format format)
+    Format format, Length length)
 {
+    common::LossReport losses { tool, record_name };
+    std::size_t const lines_cut = losses.kind("lines cut to 255 bytes");
+    std::size_t const fragment = losses.kind("trailing bytes that are no whole record", common::LossPlace::record);
     common::RecordFile<Record> records;
     common::TextOutput text;
     state.report.check(records.open(record_name), "open", record_name);
@@ -86,15 +102,23 @@ void records_to_text(State& state, std::string const& record_name, std::string c
             break;
         state.report.check(records.seek(state.R), "read", record_name);
         common::Status read = records.read(record);
-        if (read.code == common::error::disk_read && read.os_error == 0)
+        if (read.code == common::error::disk_read && read.os_error == 0) {
+            std::uint64_t whole = static_cast<std::uint64_t>(state.R) * Record::size;
+            losses.count(fragment, static_cast<std::uint64_t>(state.R), records.size_in_bytes() - whole);
             break;
+        }
         state.report.check(read, "read", record_name);
         ++state.R;
-        state.report.check(text.write_line(format(record).view()), "write", text_name);
+        common::Line const line = format(record);
+        // Only a full line can have lost bytes to the cut.
+        if (line.length() == common::Line::capacity && length(record) > common::Line::capacity)
+            losses.count(lines_cut, static_cast<std::uint64_t>(state.R));
+        state.report.check(text.write_line(line.view()), "write", text_name);
     }
     state.report.check(records.close(), "close", record_name);
     // Closing writes out the last buffered lines.
     state.report.check(text.close(), "write", text_name);
+    losses.tell();
 }
 
 }
@@ -116,17 +140,21 @@ int main()
     switch (C) {
     case 1:
         text_to_records(state, "bbs.seq", "bbs.rnd", state.BLINE, state.BBSR,
-            [](common::Line const& line, common::BBSREC& record) { common::read_list_line(line.view(), record); });
+            [](common::Line const& line, common::BBSREC& record) {
+                common::read_list_line(line.view(), record);
+                return false; // the fixed columns fit their fields
+            });
         break;
     case 2:
         text_to_records(state, "idx.seq", "idx.rnd", state.ILINE, state.IDXR,
-            [](common::Line const& line, common::INDXREC& record) { common::read_index_line(line, record); });
+            [](common::Line const& line, common::INDXREC& record) { return common::read_index_line(line, record); });
         break;
     case 3:
-        records_to_text(state, "out.rnd", "out.txt", state.IDXR, common::format_index_line);
+        records_to_text(state, "out.rnd", "out.txt", state.IDXR, common::format_index_line, common::index_line_length);
         break;
     case 4:
-        records_to_text(state, "bbsout.rnd", "bbsout.seq", state.BBSR, common::format_list_line);
+        records_to_text(
+            state, "bbsout.rnd", "bbsout.seq", state.BBSR, common::format_list_line, common::list_line_length);
         break;
     default:
         break; // any other answer selects nothing

@@ -17,7 +17,7 @@ namespace {
 
 struct LossyRun {
     std::string tool;
-    std::string arguments; // shell words after the program
+    std::string arguments; // shell words after the program, console input included
     std::string input_name;
     std::string input; // an input of which the run loses something
     std::vector<std::string> outputs;
@@ -34,7 +34,7 @@ Outcome run_with(LossyRun const& run, std::string const& redirections)
     ScratchDir scratch;
     write_file(scratch / run.input_name, run.input);
     RunResult result = run_shell(
-        scratch.path(), "exec '" + tool_path(run.tool).string() + "' " + run.arguments + " " + redirections);
+        scratch.path(), "exec '" + tool_path(run.tool).string() + "' " + redirections + " " + run.arguments);
     Outcome outcome { result.status, result.errors, {} };
     for (auto const& output : run.outputs)
         outcome.outputs[output] = fs::exists(scratch / output) ? read_file(scratch / output) : "(none)";
@@ -52,13 +52,16 @@ TEST(LossWarnings, AWarningThatCannotBeWrittenChangesNothing)
         { "lstconv", "in.txt out.txt", "in.txt", unnamed_pcboard_line, { "out.txt" } },
         { "sealline", "in.txt out.txt", "in.txt", long_line, { "out.txt" } },
         { "padcols", "in.txt out.txt", "in.txt", long_line, { "out.txt" } },
+        { "recflip", "<<END\n3\nEND", "out.rnd", std::string(10, 'r'), { "out.txt" } },
     };
     for (auto const& run : runs) {
         SCOPED_TRACE(run.tool);
-        Outcome told = run_with(run, "< /dev/null");
+        Outcome told = run_with(run, "");
         ASSERT_EQ(told.status, 0);
         ASSERT_NE(told.errors, "") << "the input loses nothing";
-        for (std::string redirections : { "< /dev/null 2> /dev/full", "< /dev/null 2>&-", "<&- 2>&-" }) {
+        // With standard input closed as well, the first file opened takes descriptor 0
+        // and the next one descriptor 2.
+        for (std::string redirections : { "2> /dev/full", "2>&-", "<&- 2>&-" }) {
             SCOPED_TRACE(redirections);
             Outcome untold = run_with(run, redirections);
             EXPECT_EQ(untold.status, told.status);

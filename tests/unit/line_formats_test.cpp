@@ -2,6 +2,7 @@
 #include "common/list_text.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 TEST(ListText, FixedColumnsBothWays)
 {
@@ -49,6 +50,30 @@ TEST(IndexText, SplitsFiveFieldsAndTheRest)
     EXPECT_EQ(record.DATE.view(), "\"12345678901");
 }
 
+TEST(IndexText, TellsWhenAFieldWasCutToItsCapacity)
+{
+    struct Row {
+        std::string line;
+        bool cut;
+    };
+    Row const rows[] = {
+        { "\"README.TXT\",  512,\"03-17-87\",\"DISK01\",\"\",\"a, b\"", false },
+        { "", false },
+        { "123456789012345,1,123456789012,1234567890123,12345678901,d", false }, // each field full
+        { "1234567890123456,1,d,v,c,d", true },
+        { "n,1,1234567890123,v,c,d", true },
+        { "n,1,d,12345678901234,c,d", true },
+        { "n,1,d,v,123456789012,d", true },
+        { "n," + std::string(200, '9') + ",d,v,c,d", false }, // BYTES is read whole
+        { "n,1,d,v,c," + std::string(240, 'd'), false }, // DESC takes the rest whole
+    };
+    for (auto const& row : rows) {
+        SCOPED_TRACE(row.line);
+        common::INDXREC record;
+        EXPECT_EQ(common::read_index_line(common::Line(row.line), record), row.cut);
+    }
+}
+
 TEST(IndexText, WrittenLineIsCutAt255InsideDesc)
 {
     common::INDXREC record;
@@ -58,4 +83,5 @@ TEST(IndexText, WrittenLineIsCutAt255InsideDesc)
     auto line = common::format_index_line(record);
     EXPECT_EQ(line.length(), 255u);
     EXPECT_TRUE(line.view().starts_with("\"N\",-7,,,,ddd"));
+    EXPECT_EQ(common::index_line_length(record), 3u + 2 + 5 + 255); // name, BYTES, commas, DESC
 }
