@@ -14,13 +14,14 @@ suite_need_packages() {
   command -v sqlite3 >/dev/null || missing+=(sqlite3)
   command -v groff >/dev/null || missing+=(groff-base)
   [ -x /usr/bin/time ] || missing+=(time) # the benchmarks' peak memory
+  command -v mdir >/dev/null || missing+=(mtools)
   suite_install "${missing[@]}"
 }
 
 # suite_install PACKAGE...: installs the Debian packages named, if any.
 suite_install() {
   [ $# -gt 0 ] || return 0
-  echo "installing: $*"
+  echo "== installing: $*"
   local sudo=()
   [ "$(id -u)" -eq 0 ] || sudo=(sudo)
   "${sudo[@]}" apt-get update -qq
@@ -38,7 +39,31 @@ suite_need_clang() {
 
 # Warnings are errors only where the caller asks (-DSUITE_WERROR=ON, as the test command
 # does); the build of a user's run stops on none.
-suite_build() {
+suite_configure() {
   cmake -S "$SUITE_ROOT" -B "$SUITE_BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSUITE_WERROR=OFF "$@" >/dev/null
+}
+
+suite_build() {
+  suite_configure "$@"
   cmake --build "$SUITE_BUILD_DIR" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >/dev/null
+}
+
+# The names of the programs the configured build makes, one a line.
+suite_programs() {
+  cat "$SUITE_BUILD_DIR/programs.txt"
+}
+
+# Builds the programs alone (no tests), naming each one as it is done; the build's own
+# output is shown only when it fails.
+suite_build_programs() {
+  local log
+  log=$(mktemp)
+  if ! cmake --build "$SUITE_BUILD_DIR" --target programs -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" 2>&1 | tee "$log" |
+    awk -v programs=" $(suite_programs | tr '\n' ' ') " '
+      /Built target / && index(programs, " " $NF " ") { print "    built " $NF; fflush() }'; then
+    cat "$log" >&2
+    rm -f "$log"
+    return 1
+  fi
+  rm -f "$log"
 }

@@ -1,13 +1,14 @@
--- The diskette index: volume lines with their two empty fields, as loaded into the
--- database, exported as index text with the text fields in double quotes.
-DROP TABLE IF EXISTS diskfile;
-CREATE TABLE diskfile(name TEXT, bytes TEXT, date TEXT, vol TEXT, cat TEXT, descr TEXT);
+-- The mm-dd-yy dates that slashfix wrote, one record for each row of the index in its
+-- order, go into the index text that the database exports, with the text fields in
+-- double quotes.
+DROP TABLE IF EXISTS fixeddate;
+CREATE TABLE fixeddate(name TEXT, bytes TEXT, date TEXT);
 .mode csv
-.import volumes.txt diskfile
+.import dates.fixed fixeddate
 .headers off
 .mode list
 .separator "," "\r\n"
 .once idx.raw
-SELECT '"' || name || '"', CAST(trim(bytes) AS INTEGER), '"' || trim(date) || '"', '"' || vol || '"',
-       '"' || cat || '"', '"' || descr || '"'
-  FROM diskfile ORDER BY vol, name;
+SELECT '"' || d.name || '"', d.bytes, '"' || rtrim(f.date, char(13)) || '"', '"' || d.vol || '"',
+       '"' || d.cat || '"', '"' || d.descr || '"'
+  FROM diskfile d JOIN fixeddate f ON f.rowid = d.rowid ORDER BY d.rowid;

@@ -1,0 +1,2 @@
+/* Stand-in for the source of UNPACK. */
+int main(void) { return 0; }
