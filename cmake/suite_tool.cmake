@@ -15,7 +15,7 @@ function(add_suite_tool name)
   if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${name}.1)
     message(FATAL_ERROR "${name} has no manual page ${CMAKE_CURRENT_SOURCE_DIR}/${name}.1")
   endif()
-  install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/${name}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install_manual_page(${CMAKE_CURRENT_SOURCE_DIR}/${name}.1 1)
   set_property(GLOBAL APPEND PROPERTY SUITE_TOOLS ${name})
 endfunction()
 

@@ -4,8 +4,12 @@ set -euo pipefail
 SUITE_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 SUITE_BUILD_DIR=${SUITE_BUILD_DIR:-$SUITE_ROOT/build}
 
+# Arguments name further Debian packages to install when missing.
 suite_need_packages() {
-  local missing=()
+  local missing=() package
+  for package in "$@"; do
+    dpkg-query -W -f '${Status}' "$package" 2>/dev/null | grep -q 'ok installed' || missing+=("$package")
+  done
   command -v cmake >/dev/null || missing+=(cmake)
   command -v g++ >/dev/null || missing+=(g++)
   command -v make >/dev/null || missing+=(make)
@@ -35,6 +39,11 @@ suite_need_clang() {
   [ -n "$(find /usr/lib/llvm-*/lib/clang -name 'libclang_rt.fuzzer-x86_64.a' 2>/dev/null | head -n 1)" ] ||
     missing+=(libclang-rt-dev)
   suite_install "${missing[@]}"
+}
+
+# The test command also builds the Debian package and checks it with lintian.
+suite_need_test_packages() {
+  suite_need_packages lintian dpkg-dev "$@"
 }
 
 # Warnings are errors only where the caller asks (-DSUITE_WERROR=ON, as the test command

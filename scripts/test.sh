@@ -3,7 +3,7 @@
 # with AddressSanitizer and UndefinedBehaviorSanitizer, then a short run of every fuzz
 # target. Ends with one line "N passed, 0 failed" when all of it passed.
 source "$(dirname "$0")/setup.sh"
-suite_need_packages
+suite_need_test_packages
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 

@@ -1,0 +1,42 @@
+# cpack -G DEB: a Debian package of the programs, their manual pages, the copyright and
+# the changelog. scripts/package.sh builds it with the distribution's hardening flags.
+# A packager names themselves and the project's home page:
+#   cmake -DSUITE_PACKAGE_MAINTAINER="Name <address>" -DSUITE_PACKAGE_HOMEPAGE=https://...
+set(SUITE_PACKAGE_MAINTAINER "Diskette suite packager <packager@example.org>"
+  CACHE STRING "Maintainer field of the Debian package and signature of its changelog")
+set(SUITE_PACKAGE_HOMEPAGE "https://example.org/diskette-suite"
+  CACHE STRING "Homepage field of the Debian package")
+
+set(SUITE_PACKAGE_NAME diskette-suite)
+set(SUITE_PACKAGE_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/${SUITE_PACKAGE_NAME})
+
+# The changelog of a native package, signed by the maintainer; compressed like the pages.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/changelog.in ${CMAKE_BINARY_DIR}/packaging/changelog @ONLY)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+  COMMAND gzip -9n -c ${CMAKE_BINARY_DIR}/packaging/changelog > ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+  DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog
+  VERBATIM)
+add_custom_target(package_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+  DESTINATION ${SUITE_PACKAGE_DOC_DIR})
+
+set(CPACK_PACKAGE_NAME ${SUITE_PACKAGE_NAME})
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "diskette suite")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "tools for a shareware collection on diskettes and BBS file lists")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Small command-line tools for the keeper of a shareware collection on diskettes
+who also works with the file lists of bulletin-board systems. They turn BBS
+file lists (PCBoard, execnet and Brentwood layouts) and directory listings of
+diskettes into comma-delimited text for a database, convert that text to and
+from files of fixed-size records, merge the list's descriptions into the
+diskette index by file name, tidy delimited lines, and walk a box of diskettes
+running a command of the user's own for each one.")
+set(CPACK_PACKAGE_CONTACT "${SUITE_PACKAGE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${SUITE_PACKAGE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${SUITE_PACKAGE_HOMEPAGE}")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_STRIP_FILES ON)
+include(CPack)
