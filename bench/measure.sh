@@ -90,20 +90,22 @@ microseconds_of() {
   elapsed=$((end - start))
 }
 
-# peak_kb FOLDER COMMAND...: the maximum resident set size in KiB, the median of 3 runs.
+# peak_kb FOLDER COMMAND...: the maximum resident set size in KiB, the largest of 5 runs.
 # Address randomisation moves the stack and the mappings by a few pages from run to run;
-# with it off (setarch -R) the same program gives the same figure every time.
+# with it off (setarch -R) the same program gives the same figure, except that the
+# kernel's high-water mark is taken only now and then, so a run may miss a buffer
+# released just before the end: the largest figure is the true peak.
 peak_kb() {
   local folder=$1; shift
   local fixed=()
   setarch "$(uname -m)" -R true 2>/dev/null && fixed=(setarch "$(uname -m)" -R)
-  for _ in 1 2 3; do
+  for _ in 1 2 3 4 5; do
     (cd "$folder" && "${fixed[@]}" /usr/bin/time -v -o "$work/peak.time" "$@" < "$answer" > /dev/null 2> /dev/null) || {
       echo "benchmark: '$*' failed in $folder" >&2
       exit 1
     }
     awk -F': ' '/Maximum resident set size/ { print $2 }' "$work/peak.time"
-  done | median
+  done | sort -n | tail -n 1
 }
 
 # median: the middle of the numbers on standard input, one a line (the mean of the two

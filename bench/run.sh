@@ -8,7 +8,8 @@
 # and at N/10 lines: a streaming program's must be the same within 64 KiB.
 #   bash bench/run.sh [N] [PAIRS]
 # BENCH_DIR names the working folder (default: /dev/shm/suite-bench, else /tmp);
-# BENCH_BIN a folder of the programs to time in place of build/bin.
+# BENCH_BIN a folder of the programs to time in place of build/bin; BENCH_ONLY a list of
+# the rows to run ("lstconv recflip-2"), all of them when empty.
 set -euo pipefail
 source "$(dirname "$0")/../scripts/setup.sh"
 root=$SUITE_ROOT
@@ -37,6 +38,9 @@ printf '%-10s %-10s %7s %8s %7s %7s %-10s %-4s %9s %9s %-4s\n' \
 row() {
   local name=$1 goal=$2 answer_text=$3 input=$4 output=$5; shift 5
   local goal_kind=${goal% *} goal_ratio=${goal#* }
+  if [ -n "${BENCH_ONLY:-}" ] && [[ " $BENCH_ONLY " != *" $name "* ]]; then
+    return 0
+  fi
   printf '%s' "$answer_text" > "$answer"
   cd "$work/large"
   microseconds_of "$@" # warms the caches and makes the output the floor matches
@@ -86,7 +90,9 @@ row padcols "cat 1.5" "" vol.txt pad.out "$bin/padcols" vol.txt pad.out
 row slashfix "cat 3.0" $'dates.txt\r\ndates.out\r\n' dates.txt dates.out "$bin/slashfix"
 row recflip-1 "floor 1.3" $'1\r\n' bbs.seq bbs.rnd "$bin/recflip"
 row recflip-2 "floor 1.3" $'2\r\n' idx.seq idx.rnd "$bin/recflip"
+# Modes 3 and 4 read the record files that modes 2 and 1 write.
 for size in large small; do
+  (cd "$work/$size" && for mode in 1 2; do printf '%s\r\n' "$mode" | "$bin/recflip" > /dev/null; done)
   cp "$work/$size/idx.rnd" "$work/$size/out.rnd"
   cp "$work/$size/bbs.rnd" "$work/$size/bbsout.rnd"
 done

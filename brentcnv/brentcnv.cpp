@@ -94,9 +94,8 @@ int main(int argc, char** argv)
         }
         FN = common::cut(line, 1, name_columns);
         split_name(FN, N, E);
-        common::Line const name_field = common::name_field(N, E);
         FLG = 1;
-        run.check_write(common::write_entry_opening(run.OUT, name_field.view(), description_text(line)));
+        run.check_write(common::write_entry_opening(run.OUT, common::name_field(N, E), description_text(line)));
     }
     run.finish();
     return 0;

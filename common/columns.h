@@ -4,6 +4,7 @@
 // They sit on every line's path, so they are defined here, where the tools can inline them.
 #include "common/text_ops.h"
 
+#include <cstring>
 #include <string_view>
 
 namespace common {
@@ -20,7 +21,13 @@ inline int column_byte(std::string_view line, int column)
 // ends before the text would.
 inline bool columns_hold(std::string_view line, int first_column, std::string_view text)
 {
-    return cut(line, first_column, static_cast<int>(text.size())) == text;
+    // Most lines differ from a heading in its first byte, which is compared before any
+    // call is made (goal: the converters within 1.5x cat, docs/performance.md).
+    if (text.empty())
+        return true;
+    auto from = static_cast<std::size_t>(first_column < 1 ? 0 : first_column - 1);
+    return line.size() >= from + text.size() && line[from] == text.front()
+        && std::memcmp(line.data() + from, text.data(), text.size()) == 0;
 }
 
 // The columns from first_column to the end of the line; empty when the line is shorter.

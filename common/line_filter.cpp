@@ -39,9 +39,15 @@ int run_line_filter(LineFilter const& filter, int argc, char** argv)
         ++line_number;
         if (FIN.line_was_cut())
             losses.count(long_lines, line_number);
-        if (filter.loses(S.view()))
+        std::string_view line = S.view();
+        // Under the 255-byte join a long line keeps only the part of its addition that
+        // fits; what does not is the rule's loss.
+        std::string_view addition = filter.addition(line);
+        if (addition.size() > Line::capacity - line.size()) {
             losses.count(lost_by_rule, line_number);
-        report.check(FOUT.write_line(filter.rewrite(S.view()).view()), "write", shown_output);
+            addition = addition.substr(0, Line::capacity - line.size());
+        }
+        report.check(FOUT.write_pieces(line, addition, std::string_view("\r\n")), "write", shown_output);
     }
     report.check(FIN.close(), "close", shown_input);
     // Closing writes out the last buffered lines.

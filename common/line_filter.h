@@ -1,7 +1,8 @@
 #pragma once
-// The one loop of the line filters: copy a text file line by line, each line rewritten
-// by the filter's own rule, from the file named first on the command line to the one
-// named second (standard output when there is no second name).
+// The one loop of the line filters: copy a text file line by line, each line followed by
+// what the filter's own rule appends to it (cut where the line reaches 255 bytes), from
+// the file named first on the command line to the one named second (standard output
+// when there is no second name).
 #include "common/fixed_string.h"
 
 #include <string_view>
@@ -11,11 +12,13 @@ namespace common {
 struct LineFilter {
     std::string_view tool; // the program's name, for its failure reports
     std::string_view usage_line; // shown when the command line holds no word at all
-    Line (*rewrite)(std::string_view line);
-    // What the rule itself loses of a line, counted and told at the end of the run
-    // after the lines longer than 255 bytes.
+    // What goes after the line. The line and its addition are written straight to the
+    // output, with no joined text built (goal: the filters within 1.5x cat,
+    // docs/performance.md).
+    std::string_view (*addition)(std::string_view line);
+    // What the rule loses where the addition does not fit in 255 bytes, counted and told
+    // at the end of the run after the lines longer than 255 bytes.
     std::string_view loss_kind;
-    bool (*loses)(std::string_view line);
 };
 
 // Runs the filter over the command line and gives the exit status: 0 after the usage

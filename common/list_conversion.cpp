@@ -42,8 +42,6 @@ void ListConversion::read_line(Line& line)
         losses.count(m_long_lines, line_number);
 }
 
-void ListConversion::check_write(Status status) const { report.check(status, "write", output_name); }
-
 void ListConversion::declare_long_output_lines()
 {
     m_long_output_lines = losses.kind("output lines longer than 255 bytes");

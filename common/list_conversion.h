@@ -36,7 +36,11 @@ struct ListConversion {
     // its report.
     void read_line(Line& line);
     // Ends the run with its report when a write to the output failed.
-    void check_write(Status status) const;
+    void check_write(Status status) const
+    {
+        if (status.failed())
+            report.check(status, "write", output_name);
+    }
     // Declares the kind of output lines a reader of list text would cut at 255 bytes
     // where it stands among a converter's own kinds; undeclared, it comes after them all.
     void declare_long_output_lines();

@@ -59,5 +59,7 @@ void PARSE(FixedString<N>& field, std::string_view& line)
 // One double quote joined to a text that does not end in one (or is empty); under the
 // 255-byte join a text of 255 bytes stays as it is.
 Line with_closing_quote(std::string_view text);
+// What with_closing_quote joins on before the cut: a double quote, or nothing.
+std::string_view closing_quote_for(std::string_view text);
 
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Text files and the standard streams, read line by line or item by item and written
-// with CR LF.
+// Text files and the standard streams, read line by line or item by item; the writing
+// side is in text_output.h.
 //
 // Reading: CR LF, CR alone and LF alone each end a line; a Ctrl-Z ends the input; a
 // line keeps its first 255 bytes and the rest up to its line end is dropped.
@@ -11,6 +11,7 @@
 // 255 bytes; the rest of it, up to and including its separator, is dropped.
 #include "common/error_code.h"
 #include "common/fixed_string.h"
+#include "common/text_output.h"
 #include "platform/file_handle.h"
 
 #include <cstddef>
@@ -84,38 +85,5 @@ private:
     bool m_line_cut { false };
     Status m_read_status;
 };
-
-class TextOutput {
-public:
-    TextOutput();
-    ~TextOutput();
-    TextOutput(TextOutput const&) = delete;
-    TextOutput& operator=(TextOutput const&) = delete;
-
-    // Creates the file, or empties an existing one; the empty name gives standard output.
-    Status create(std::string const& name);
-    Status write_text(std::string_view text);
-    // The text, then CR LF.
-    Status write_line(std::string_view text);
-    // How many bytes were given to write_text and write_line since the file was created.
-    std::uint64_t bytes_written() const { return m_written; }
-    // Writes out what is buffered and releases the file; standard output is only flushed.
-    Status close();
-    std::string const& name() const { return m_name; }
-
-private:
-    Status flush();
-
-    platform::FileHandle m_file;
-    std::string m_name;
-    std::unique_ptr<unsigned char[]> m_buffer;
-    std::size_t m_fill { 0 };
-    std::uint64_t m_written { 0 };
-    bool m_console { false };
-};
-
-// Console texts on standard output, written at once: a line ends in CR LF.
-void write_console_text(std::string_view text);
-void write_console_line(std::string_view text);
 
 }

@@ -88,10 +88,9 @@ int main(int argc, char** argv)
         if (P >= 1 && P <= last_dot_column) {
             run.check_write(common::write_dotted_entry(run.OUT, line, 1, P, description_column));
         } else if (!joins_open_entry && dated(line)) {
-            common::Line const name_field
-                = common::name_field(common::cut(line, 1, undotted_name_columns), missing_extension);
-            run.check_write(common::write_entry_opening(
-                run.OUT, name_field.view(), common::from_column(line, description_column)));
+            run.check_write(common::write_entry_opening(run.OUT,
+                common::name_field(common::cut(line, 1, undotted_name_columns), missing_extension),
+                common::from_column(line, description_column)));
         } else {
             if (starts_output_line)
                 run.losses.count(unnamed, run.line_number);

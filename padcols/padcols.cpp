@@ -15,9 +15,7 @@ constexpr std::string_view empty_fields = ",\"\",\"\"";
 
 // Whatever the line holds: fields already there are not looked for. Under the 255-byte
 // join a long line keeps only the part of the fields that fits.
-common::Line with_empty_fields(std::string_view line) { return common::join(line, empty_fields); }
-
-bool fields_cut(std::string_view line) { return line.size() + empty_fields.size() > common::Line::capacity; }
+std::string_view empty_fields_for(std::string_view) { return empty_fields; }
 
 }
 
@@ -25,6 +23,5 @@ int main(int argc, char** argv)
 {
     platform::end_on_keyboard_break();
     return common::run_line_filter(
-        { "padcols", usage_line, with_empty_fields, "lines cut to 255 bytes by the appended fields", fields_cut },
-        argc, argv);
+        { "padcols", usage_line, empty_fields_for, "lines cut to 255 bytes by the appended fields" }, argc, argv);
 }

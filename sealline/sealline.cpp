@@ -10,9 +10,6 @@ namespace {
 
 constexpr std::string_view usage_line = "command syntax: SEALLINE <infile> <outfile>";
 
-// A full line has no room for the quote.
-bool left_open(std::string_view line) { return line.size() == common::Line::capacity && line.back() != '"'; }
-
 }
 
 int main(int argc, char** argv)
@@ -20,7 +17,7 @@ int main(int argc, char** argv)
     platform::end_on_keyboard_break();
     // Only the last byte of a line counts; a line of 255 bytes has no room for the quote
     // and is written as it is.
-    return common::run_line_filter({ "sealline", usage_line, common::with_closing_quote,
-                                       "lines of 255 bytes left without a closing quote", left_open },
+    return common::run_line_filter(
+        { "sealline", usage_line, common::closing_quote_for, "lines of 255 bytes left without a closing quote" },
         argc, argv);
 }

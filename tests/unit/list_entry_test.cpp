@@ -54,7 +54,7 @@ TEST(ListEntry, NameFieldPutsTheDotInColumn9)
     };
     for (auto const& row : rows) {
         SCOPED_TRACE(std::string(row.root) + "|" + std::string(row.extension));
-        EXPECT_EQ(common::name_field(row.root, row.extension).view(), row.field);
+        EXPECT_EQ(common::name_field(row.root, row.extension).text(), row.field);
     }
 }
 
@@ -64,10 +64,10 @@ TEST(ListEntry, PiecesMakeListTextEndingInALoneQuote)
     std::string name = (scratch / "out.txt").string();
     common::TextOutput output;
     ASSERT_TRUE(output.create(name).ok());
-    ASSERT_TRUE(common::write_entry_opening(output, "ABC     .ZIP", "Sample archive").ok());
+    ASSERT_TRUE(common::write_entry_opening(output, common::name_field("ABC", ".ZIP"), "Sample archive").ok());
     ASSERT_TRUE(output.write_text(" of two parts").ok());
     ASSERT_TRUE(common::write_entry_closing(output).ok());
-    ASSERT_TRUE(common::write_entry_opening(output, "XY      .EXE", "").ok());
+    ASSERT_TRUE(common::write_entry_opening(output, common::name_field("XY", ".EXE"), "").ok());
     ASSERT_TRUE(common::write_final_quote(output).ok());
     ASSERT_TRUE(output.close().ok());
     EXPECT_EQ(suite_test::read_file(name),
@@ -77,7 +77,7 @@ TEST(ListEntry, PiecesMakeListTextEndingInALoneQuote)
 TEST(ListEntry, AFailedWriteIsPassedOn)
 {
     common::TextOutput output; // never created: every write fails
-    EXPECT_EQ(common::write_entry_opening(output, "ABC     .ZIP", "x").code, common::error::file_not_open);
+    EXPECT_EQ(common::write_entry_opening(output, common::name_field("ABC", ".ZIP"), "x").code, common::error::file_not_open);
     EXPECT_EQ(common::write_entry_closing(output).code, common::error::file_not_open);
     EXPECT_EQ(common::write_final_quote(output).code, common::error::file_not_open);
 }
