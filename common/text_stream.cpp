@@ -164,6 +164,7 @@ Status TextInput::read_line(Line& line)
 Status TextInput::read_item(Line& item)
 {
     int stop = read_to_stop<comma, cr, lf, ctrl_z>(item);
+    m_item_ended_line = stop != comma;
     if (stop == comma)
         ++m_position;
     else

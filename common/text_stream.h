@@ -44,6 +44,8 @@ public:
     bool line_was_cut() const { return m_line_cut; }
     // One item, ended by a comma, a line end, a Ctrl-Z or the end of the data.
     Status read_item(Line& item);
+    // True when the item read last was the last of its line: no comma ended it.
+    bool item_ended_line() const { return m_item_ended_line; }
     // Drops the rest of the current line, up to and including its line end.
     Status skip_to_line_end();
 
@@ -83,6 +85,7 @@ private:
     std::size_t m_fill { 0 };
     bool m_data_ended { false };
     bool m_line_cut { false };
+    bool m_item_ended_line { false };
     Status m_read_status;
 };
 

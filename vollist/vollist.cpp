@@ -2,12 +2,14 @@
 // lines (name, size, date and the diskette's volume label), one for each file entry,
 // written to a file named after the label.
 #include "common/console_answer.h"
+#include "common/loss_report.h"
 #include "common/named_files.h"
 #include "common/read_check.h"
 #include "common/report.h"
 #include "common/text_stream.h"
 #include "platform/file_handle.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -53,6 +55,81 @@ bool is_file_entry(std::string_view item)
 {
     return item.size() >= shortest_entry && item[0] != ' ' && item[0] != '.'
         && column(item, dropping_e_column) != 'e' && column(item, directory_marker_column) != '<';
+}
+
+// The size columns of a volume line, 14 to 22.
+constexpr std::size_t size_column = 14;
+constexpr std::size_t size_width = 9;
+
+// A size is digits, with blanks around them only.
+bool is_size(std::string_view field)
+{
+    auto first = field.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return false;
+    auto last = field.find_last_not_of(' ');
+    field = field.substr(first, last - first + 1);
+    return field.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The length of the run of digits at from (0 when none).
+std::size_t digits_at(std::string_view text, std::size_t from)
+{
+    std::size_t at = from;
+    while (at < text.size() && is_digit(text[at]))
+        ++at;
+    return at - from;
+}
+
+bool date_separator_at(std::string_view text, std::size_t at)
+{
+    return at < text.size() && (text[at] == '-' || text[at] == '/');
+}
+
+// A date such as 3-17-87, 03/17/1987 or 24-09-1998 (1 or 2 digits, "-" or "/", 1 or 2
+// digits, "-" or "/", 2 or 4 digits) starting after column after_column of the line;
+// the item begins in column item_column.
+bool holds_date_after(std::string_view item, std::size_t item_column, std::size_t after_column)
+{
+    std::size_t start = item_column > after_column ? 0 : after_column + 1 - item_column;
+    for (std::size_t at = start; at < item.size(); ++at) {
+        if (!is_digit(item[at]) || (at > 0 && is_digit(item[at - 1])))
+            continue;
+        std::size_t day_or_month = digits_at(item, at);
+        std::size_t second = at + day_or_month + 1;
+        if (day_or_month > 2 || !date_separator_at(item, second - 1))
+            continue;
+        std::size_t month_or_day = digits_at(item, second);
+        std::size_t year = second + month_or_day + 1;
+        if (month_or_day < 1 || month_or_day > 2 || !date_separator_at(item, year - 1))
+            continue;
+        std::size_t year_digits = digits_at(item, year);
+        if (year_digits == 2 || year_digits == 4)
+            return true;
+    }
+    return false;
+}
+
+// One line of the listing as its items pass: an entry in a layout the column tests do
+// not read (a DOS 6 listing, whose sizes hold commas, or a wider one) gives no volume
+// line, and the run says how many were lost.
+struct ListingLine {
+    std::uint64_t number { 1 }; // of the line the next item begins on, from 1
+    std::size_t next_column { 1 }; // where the next item begins in it
+    int first_byte { -1 }; // of column 1; -1 for an empty line
+    bool gave_volume_line { false };
+    bool holds_directory { false };
+    bool holds_date { false };
+};
+
+// A line that looks like a file entry (no header, no "." or ".." entry, no directory, a
+// date after the name and extension columns) and gave no volume line.
+bool is_dropped_entry(ListingLine const& line)
+{
+    return !line.gave_volume_line && line.first_byte >= 0 && line.first_byte != ' ' && line.first_byte != '.'
+        && !line.holds_directory && line.holds_date;
 }
 
 // Columns 1 to 31 with the separators put in, then "," and the whole label.
@@ -101,17 +178,47 @@ int main(int argc, char** argv)
     common::TextOutput output;
     report.check(common::create_named_file(output, output_name), "create", output_name);
 
+    common::LossReport losses { "vollist", listing_name };
+    std::size_t const long_items = losses.kind("items longer than 255 bytes");
+    std::size_t const dropped_entries = losses.kind("file entries dropped");
+    std::size_t const without_size = losses.kind("volume lines without a size");
+    ListingLine at;
+    auto end_of_line = [&] {
+        if (is_dropped_entry(at))
+            losses.count(dropped_entries, at.number);
+        at = ListingLine { at.number + 1 };
+    };
+
     common::Line item;
     std::string line;
     while (!listing.at_end()) {
         common::check_read(report, listing.read_item(item), listing, output);
-        if (is_file_entry(item.view())) {
-            build_volume_line(line, item.view(), label);
+        std::string_view text = item.view();
+        if (listing.line_was_cut())
+            losses.count(long_items, at.number);
+        if (at.next_column == 1)
+            at.first_byte = text.empty() ? -1 : static_cast<unsigned char>(text[0]);
+        if (is_file_entry(text)) {
+            at.gave_volume_line = true;
+            if (!is_size(text.substr(size_column - 1, size_width)))
+                losses.count(without_size, at.number);
+            build_volume_line(line, text, label);
             report.check(output.write_line(line), "write", output_name);
+        } else {
+            at.holds_directory = at.holds_directory || text.find("<DIR>") != std::string_view::npos;
+            at.holds_date = at.holds_date || holds_date_after(text, at.next_column, size_comma_column);
         }
+        if (listing.item_ended_line())
+            end_of_line();
+        else
+            at.next_column += text.size() + 1;
     }
+    // A listing that ends in a comma ends a line as well.
+    if (at.next_column > 1)
+        end_of_line();
     report.check(listing.close(), "close", listing_name);
     // Closing writes out the last buffered lines.
     report.check(output.close(), "write", output_name);
+    losses.tell();
     return 0;
 }

@@ -53,6 +53,7 @@ TEST(LossWarnings, AWarningThatCannotBeWrittenChangesNothing)
         { "sealline", "in.txt out.txt", "in.txt", long_line, { "out.txt" } },
         { "padcols", "in.txt out.txt", "in.txt", long_line, { "out.txt" } },
         { "recflip", "<<END\n3\nEND", "out.rnd", std::string(10, 'r'), { "out.txt" } },
+        { "vollist", "DISK01", "afil", "COMMAND  COM        54,645 05-31-94   6:22a\r\n", { "DISK01.txt" } },
     };
     for (auto const& run : runs) {
         SCOPED_TRACE(run.tool);

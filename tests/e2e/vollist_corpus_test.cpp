@@ -1,6 +1,7 @@
 // vollist over the captured directory listings of the shared corpus: each listing,
-// copied in as "afil", gives exactly the volume lines its items call for, and every file
-// entry in the usual columns gives one line with its name, size and date.
+// copied in as "afil", gives exactly the volume lines its items call for and the
+// warnings of what it lost, and every file entry in the usual columns gives one line
+// with its name, size and date.
 #include "tests/support/run_program.h"
 #include "tests/support/scratch.h"
 
@@ -81,6 +82,21 @@ struct Listing {
     std::string output;
 };
 
+// What vollist tells it lost of each listing: DOS 6 listings, whose sizes hold
+// commas, lose their entries; wider layouts give volume lines without a size in
+// columns 14 to 22, as do headings that pass the column tests.
+std::string warnings_for(std::string const& listing)
+{
+    if (listing == "black_art_3d_cd_dir.txt")
+        return "vollist: warning: afil: 49 volume lines without a size (first at line 50)\n";
+    if (listing == "futura-club-raima_DIR.TXT")
+        return "vollist: warning: afil: 29 file entries dropped (first at line 6)\n";
+    if (listing == "qbasic-with-papa_DIR.TXT")
+        return "vollist: warning: afil: 95 file entries dropped (first at line 6)\n"
+               "vollist: warning: afil: 60 volume lines without a size (first at line 8)\n";
+    return "";
+}
+
 std::vector<Listing> converted_listings()
 {
     std::vector<Listing> listings;
@@ -101,7 +117,7 @@ std::vector<Listing> converted_listings()
         options.arguments = { label };
         RunResult result = run_program(options);
         EXPECT_EQ(result.status, 0) << file.filename() << ": " << result.errors;
-        EXPECT_EQ(result.errors, "") << file.filename();
+        EXPECT_EQ(result.errors, warnings_for(file.filename().string())) << file.filename();
         listings.push_back(
             { file, fs::exists(scratch / "CORPUS.txt") ? read_file(scratch / "CORPUS.txt") : "" });
     }

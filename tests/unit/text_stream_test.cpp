@@ -48,7 +48,9 @@ using Lines = std::vector<std::string>;
 using Items = std::vector<std::string>;
 
 // Every text item of the bytes, read the way both tools read them: while not at end.
-Items items_read(std::string const& bytes)
+// ends gets one byte an item, L for the last of its line and "," for the others; cut
+// the numbers (from 0) of the items whose rest was dropped.
+Items items_read(std::string const& bytes, std::string* ends = nullptr, std::vector<std::size_t>* cut = nullptr)
 {
     ScratchDir scratch;
     suite_test::write_file(scratch / "in", bytes);
@@ -58,6 +60,10 @@ Items items_read(std::string const& bytes)
     common::Line item;
     while (!in.at_end()) {
         EXPECT_TRUE(in.read_item(item).ok());
+        if (ends)
+            ends->push_back(in.item_ended_line() ? 'L' : ',');
+        if (cut && in.line_was_cut())
+            cut->push_back(found.size());
         found.emplace_back(item.view());
         if (found.size() > 10000)
             break;
@@ -200,25 +206,28 @@ TEST(TextInputItems, SeparatorsAndEnd)
     struct Row {
         std::string name, bytes;
         Items items;
+        std::string ends; // L: the item was the last of its line
     };
     Row const rows[] = {
-        { "empty file", "", {} },
-        { "only a line end", "\r\n", { "" } },
-        { "commas and CR LF", "a,b\r\nc,d\r\n", { "a", "b", "c", "d" } },
-        { "CR alone and LF alone", "a\rb\nc", { "a", "b", "c" } },
-        { "LF then CR is two ends", "a\n\rb", { "a", "", "b" } },
-        { "no last line end", "a,b", { "a", "b" } },
-        { "a comma at the very end starts no item", "a,", { "a" } },
-        { "a comma before the line end gives an empty item", "a,\r\n", { "a", "" } },
-        { "two commas", ",,", { "", "" } },
-        { "empty lines", "\r\n\r\nx", { "", "", "x" } },
-        { "Ctrl-Z ends the input mid item", "a,b\x1a,c,d", { "a", "b" } },
-        { "Ctrl-Z after a line end", "a\r\n\x1a\r\nb", { "a" } },
-        { "Ctrl-Z at the start", "\x1a,a", {} },
+        { "empty file", "", {}, "" },
+        { "only a line end", "\r\n", { "" }, "L" },
+        { "commas and CR LF", "a,b\r\nc,d\r\n", { "a", "b", "c", "d" }, ",L,L" },
+        { "CR alone and LF alone", "a\rb\nc", { "a", "b", "c" }, "LLL" },
+        { "LF then CR is two ends", "a\n\rb", { "a", "", "b" }, "LLL" },
+        { "no last line end", "a,b", { "a", "b" }, ",L" },
+        { "a comma at the very end starts no item", "a,", { "a" }, "," },
+        { "a comma before the line end gives an empty item", "a,\r\n", { "a", "" }, ",L" },
+        { "two commas", ",,", { "", "" }, ",," },
+        { "empty lines", "\r\n\r\nx", { "", "", "x" }, "LLL" },
+        { "Ctrl-Z ends the input mid item", "a,b\x1a,c,d", { "a", "b" }, ",L" },
+        { "Ctrl-Z after a line end", "a\r\n\x1a\r\nb", { "a" }, "L" },
+        { "Ctrl-Z at the start", "\x1a,a", {}, "" },
     };
     for (auto const& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(items_read(row.bytes), row.items);
+        std::string ends;
+        EXPECT_EQ(items_read(row.bytes, &ends), row.items);
+        EXPECT_EQ(ends, row.ends);
     }
 }
 
@@ -227,6 +236,7 @@ TEST(TextInputItems, ItemsKeepTheirBytes)
     struct Row {
         std::string name, bytes;
         Items items;
+        std::vector<std::size_t> cut {}; // the items whose rest was dropped
     };
     Row const rows[] = {
         // A listing line whose first byte is a blank must reach the tests with it.
@@ -235,15 +245,17 @@ TEST(TextInputItems, ItemsKeepTheirBytes)
         { "tabs, control and high bytes", "\t\x01\xff\r\n", { "\t\x01\xff" } },
         { "exactly 255 bytes", std::string(255, 'x') + ",y", { std::string(255, 'x'), "y" } },
         { "a long item loses its rest up to its comma", std::string(300, 'x') + ",y",
-            { std::string(255, 'x'), "y" } },
+            { std::string(255, 'x'), "y" }, { 0 } },
         { "a long item loses its rest up to its line end", std::string(300, 'x') + "\r\ny",
-            { std::string(255, 'x'), "y" } },
+            { std::string(255, 'x'), "y" }, { 0 } },
         { "the rest of a long item holds no further item", std::string(255, 'x') + "abc\r\n,",
-            { std::string(255, 'x'), "" } },
+            { std::string(255, 'x'), "" }, { 0 } },
     };
     for (auto const& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(items_read(row.bytes), row.items);
+        std::vector<std::size_t> cut;
+        EXPECT_EQ(items_read(row.bytes, nullptr, &cut), row.items);
+        EXPECT_EQ(cut, row.cut);
     }
 }
 
