@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for the given number of seconds
-# (default 60), seeded with the input files of the test fixtures. A crash, a leak or a
+# (default 60), all at once, seeded with the input files of the test fixtures. A crash, a leak or a
 # sanitizer report fails the run; the input that caused it is left in build-fuzz/crashes/.
 #   bash scripts/fuzz.sh [SECONDS] [TARGET...]
 set -euo pipefail
@@ -29,19 +29,25 @@ while IFS= read -r -d '' file; do
   cp "$file" "$seeds/seed-$((n++))"
 done < <(find "$root/tests/e2e" -type f \( -path '*/in/*' -o -name stdin \) -size -64k -print0)
 
-status=0
+# The targets run side by side, one core each, so the whole run takes SECONDS rather than
+# SECONDS times the number of targets. Each prints one line when all have ended.
+declare -A pids
 for target in "${targets[@]}"; do
   corpus="$build/corpus/$target"
   mkdir -p "$corpus"
-  echo "== $target for ${seconds}s"
-  if ! "$build/fuzz/$target" "$corpus" "$seeds" -max_total_time="$seconds" -max_len=4096 \
-      -artifact_prefix="$build/crashes/$target-" -print_final_stats=1 >"$build/$target.log" 2>&1; then
-    echo "FAILED: $target (see $build/$target.log)"
+  "$build/fuzz/$target" "$corpus" "$seeds" -max_total_time="$seconds" -max_len=4096 \
+    -artifact_prefix="$build/crashes/$target-" -print_final_stats=1 >"$build/$target.log" 2>&1 &
+  pids[$target]=$!
+done
+status=0
+for target in "${targets[@]}"; do
+  if wait "${pids[$target]}"; then
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$build/$target.log")
+    echo "$target: passed, ${runs:-?} runs in ${seconds} s"
+  else
+    echo "$target: FAILED (see $build/$target.log)"
     tail -n 30 "$build/$target.log"
     status=1
-  else
-    grep -E '^stat::number_of_executed_units|^Done' "$build/$target.log" | tr '\n' ' '
-    echo
   fi
 done
 exit $status

@@ -1,22 +1,80 @@
 #!/usr/bin/env bash
 # Builds the suite and runs every test: once in the normal build, once more in a build
-# with AddressSanitizer and UndefinedBehaviorSanitizer, then a short run of every fuzz
-# target. Ends with one line "N passed, 0 failed" when all of it passed.
+# with AddressSanitizer and UndefinedBehaviorSanitizer, then every fuzz target for
+# SUITE_FUZZ_SECONDS (default 10), all at once. Each stage prints one line: what it ran,
+# what passed and its time; a failing test's output is shown whole above it. The last
+# line, "N passed, M failed", counts each distinct test once, however many stages ran it.
 source "$(dirname "$0")/setup.sh"
 suite_need_test_packages
-log=$(mktemp)
-trap 'rm -f "$log"' EXIT
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+results="$work/results" # one line a test a stage ran: "passed NAME" or "failed NAME"
+: >"$results"
+status=0
 
-suite_build -DSUITE_WERROR=ON
-(cd "$SUITE_BUILD_DIR" && ctest --output-on-failure -j"${CTEST_PARALLEL_LEVEL:-$(nproc)}") | tee "$log"
+now() { date +%s%N; }
+# took START: the seconds since START, rounded.
+took() { echo "$(((($(now) - $1) + 500000000) / 1000000000)) s"; }
 
-echo "== the same tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-SUITE_BUILD_DIR="$SUITE_ROOT/build-sanitize" suite_build -DSUITE_WERROR=ON -DSUITE_SANITIZE=ON
-(cd "$SUITE_ROOT/build-sanitize" && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
-  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j"${CTEST_PARALLEL_LEVEL:-$(nproc)}") | tee -a "$log"
+# build LABEL BUILD_DIR CMAKE_ARGS...: a build with warnings as errors; its output is
+# shown only when it fails, which ends the run.
+build() {
+  local label=$1 dir=$2 start
+  shift 2
+  start=$(now)
+  if ! SUITE_BUILD_DIR=$dir suite_build -DSUITE_WERROR=ON "$@" >"$work/build.log" 2>&1; then
+    cat "$work/build.log"
+    echo "$label: FAILED ($(took "$start"))"
+    exit 1
+  fi
+  echo "$label: built ($(took "$start"))"
+}
 
-echo "== a short run of every fuzz target"
-bash "$SUITE_ROOT/scripts/fuzz.sh" "${SUITE_FUZZ_SECONDS:-10}"
+# tests LABEL BUILD_DIR: every ctest test of a build. On success one line; otherwise the
+# output of each failing test, then the line.
+tests() {
+  local label=$1 dir=$2 start log="$work/ctest.log" code=0
+  start=$(now)
+  (cd "$dir" && ctest -j"${CTEST_PARALLEL_LEVEL:-$(nproc)}" --output-on-failure) >"$log" 2>&1 || code=$?
+  awk '/Test +#[0-9]+: / {
+         sub(/.*Test +#[0-9]+: /, ""); name = $1
+         print (/ Passed / ? "passed " : "failed ") name }' "$log" >"$work/stage"
+  local passed failed
+  passed=$(grep -c '^passed ' "$work/stage" || true)
+  failed=$(grep -c '^failed ' "$work/stage" || true)
+  if [ "$code" -ne 0 ]; then
+    grep -Ev '^ *Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed ' "$log"
+    [ "$failed" -gt 0 ] || { echo "failed ctest in $dir" >>"$work/stage"; failed=1; }
+    status=1
+  fi
+  cat "$work/stage" >>"$results"
+  echo "$label: $passed passed, $failed failed ($(took "$start"))"
+}
 
-passed=$(grep -Eo 'tests passed, 0 tests failed out of [0-9]+' "$log" | awk '{ n += $NF } END { print n + 0 }')
-echo "$passed passed, 0 failed"
+# fuzz SECONDS: every fuzz target at once; a failing target's log tail is shown.
+fuzz() {
+  local start log="$work/fuzz.log" code=0
+  start=$(now)
+  bash "$SUITE_ROOT/scripts/fuzz.sh" "$1" >"$log" 2>&1 || code=$?
+  sed -nE 's/^([a-z0-9_]+): passed.*/passed fuzz\/\1/p; s/^([a-z0-9_]+): FAILED.*/failed fuzz\/\1/p' "$log" >"$work/stage"
+  if [ "$code" -ne 0 ]; then
+    grep -v ': passed, ' "$log"
+    grep -q '^failed ' "$work/stage" || echo "failed fuzz.sh" >>"$work/stage"
+    status=1
+  fi
+  cat "$work/stage" >>"$results"
+  echo "fuzz: $(grep -c '^passed ' "$work/stage" || true) targets passed, $(grep -c '^failed ' "$work/stage" || true) failed, ${1} s each ($(took "$start"))"
+}
+
+build "build" "$SUITE_BUILD_DIR"
+tests "tests" "$SUITE_BUILD_DIR"
+build "build with sanitizers" "$SUITE_ROOT/build-sanitize" -DSUITE_SANITIZE=ON
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  tests "tests under AddressSanitizer and UndefinedBehaviorSanitizer" "$SUITE_ROOT/build-sanitize"
+fuzz "${SUITE_FUZZ_SECONDS:-10}"
+# Further stages (packages, other platforms) go here: one line each, with their time.
+
+# A test that failed in any stage counts once as failed.
+awk '{ seen[$2] = 1 } $1 == "failed" { failed[$2] = 1 }
+     END { for (name in seen) if (name in failed) f++; else p++; printf "%d passed, %d failed\n", p, f }' "$results"
+exit $status
