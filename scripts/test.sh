@@ -38,18 +38,25 @@ tests() {
   (cd "$dir" && ctest -j"${CTEST_PARALLEL_LEVEL:-$(nproc)}" --output-on-failure) >"$log" 2>&1 || code=$?
   awk '/Test +#[0-9]+: / {
          sub(/.*Test +#[0-9]+: /, ""); name = $1
-         print (/ Passed / ? "passed " : "failed ") name }' "$log" >"$work/stage"
-  local passed failed
+         print (/ Passed / ? "passed " : /\*\*\*Skipped / ? "skipped " : "failed ") name }' "$log" >"$work/stage"
+  local passed failed skipped
   passed=$(grep -c '^passed ' "$work/stage" || true)
   failed=$(grep -c '^failed ' "$work/stage" || true)
+  skipped=$(grep -c '^skipped ' "$work/stage" || true)
   if [ "$code" -ne 0 ]; then
     grep -Ev '^ *Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed ' "$log"
     [ "$failed" -gt 0 ] || { echo "failed ctest in $dir" >>"$work/stage"; failed=1; }
     status=1
   fi
   cat "$work/stage" >>"$results"
-  echo "$label: $passed passed, $failed failed ($(took "$start"))"
+  echo "$label: $passed passed, $failed failed$(skipped "$skipped") ($(took "$start"))"
+  # Why tests skipped: each reason once (the line after GoogleTest's "Skipped").
+  [ "$skipped" -eq 0 ] ||
+    awk 'after { print "  skipped: " $0 } { after = / Skipped$/ }' "$dir/Testing/Temporary/LastTest.log" | sort -u
 }
+
+# skipped COUNT: ", COUNT skipped", or nothing when none were.
+skipped() { [ "$1" -eq 0 ] || echo ", $1 skipped"; }
 
 # fuzz SECONDS: every fuzz target at once; a failing target's log tail is shown.
 fuzz() {
@@ -74,7 +81,10 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:ha
 fuzz "${SUITE_FUZZ_SECONDS:-10}"
 # Further stages (packages, other platforms) go here: one line each, with their time.
 
-# A test that failed in any stage counts once as failed.
-awk '{ seen[$2] = 1 } $1 == "failed" { failed[$2] = 1 }
-     END { for (name in seen) if (name in failed) f++; else p++; printf "%d passed, %d failed\n", p, f }' "$results"
+# Each test counts once: as failed if it failed in any stage, else as skipped if any
+# stage skipped it.
+awk '{ seen[$2] = 1 } $1 == "failed" { failed[$2] = 1 } $1 == "skipped" { skipped[$2] = 1 }
+     END {
+       for (name in seen) if (name in failed) f++; else if (name in skipped) s++; else p++
+       printf "%d passed, %d failed%s\n", p, f, s ? ", " s " skipped" : "" }' "$results"
 exit $status
