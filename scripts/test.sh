@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the suite and runs every test: once in the normal build, once more in a build
-# with AddressSanitizer and UndefinedBehaviorSanitizer, then every fuzz target for
+# Builds the suite and runs every test: once in the normal build (the Debian package's
+# test on a line of its own), once more in a build with AddressSanitizer and
+# UndefinedBehaviorSanitizer, then every fuzz target for
 # SUITE_FUZZ_SECONDS (default 10), all at once. Each stage prints one line: what it ran,
 # what passed and its time; a failing test's output is shown whole above it. The last
 # line, "N passed, M failed", counts each distinct test once, however many stages ran it.
@@ -30,12 +31,15 @@ build() {
   echo "$label: built ($(took "$start"))"
 }
 
-# tests LABEL BUILD_DIR: every ctest test of a build. On success one line; otherwise the
-# output of each failing test, then the line.
+# tests LABEL BUILD_DIR [CTEST_ARGS...]: the ctest tests of a build (all, or those the
+# arguments select). On success one line; otherwise the output of each failing test,
+# then the line.
 tests() {
   local label=$1 dir=$2 start log="$work/ctest.log" code=0
+  shift 2
   start=$(now)
-  (cd "$dir" && ctest -j"${CTEST_PARALLEL_LEVEL:-$(nproc)}" --output-on-failure) >"$log" 2>&1 || code=$?
+  (cd "$dir" && ctest -j"${CTEST_PARALLEL_LEVEL:-$(nproc)}" --output-on-failure --no-tests=error "$@") \
+    >"$log" 2>&1 || code=$?
   awk '/Test +#[0-9]+: / {
          sub(/.*Test +#[0-9]+: /, ""); name = $1
          print (/ Passed / ? "passed " : /\*\*\*Skipped / ? "skipped " : "failed ") name }' "$log" >"$work/stage"
@@ -50,9 +54,11 @@ tests() {
   fi
   cat "$work/stage" >>"$results"
   echo "$label: $passed passed, $failed failed$(skipped "$skipped") ($(took "$start"))"
-  # Why tests skipped: each reason once (the line after GoogleTest's "Skipped").
+  # Why tests skipped, each reason once: the line after GoogleTest's "Skipped", or a
+  # script's own "skipped: ..." line.
   [ "$skipped" -eq 0 ] ||
-    awk 'after { print "  skipped: " $0 } { after = / Skipped$/ }' "$dir/Testing/Temporary/LastTest.log" | sort -u
+    awk 'after { print "  skipped: " $0 } /^skipped: / { print "  " $0 } { after = / Skipped$/ }' \
+      "$dir/Testing/Temporary/LastTest.log" | sort -u
 }
 
 # skipped COUNT: ", COUNT skipped", or nothing when none were.
@@ -74,12 +80,13 @@ fuzz() {
 }
 
 build "build" "$SUITE_BUILD_DIR"
-tests "tests" "$SUITE_BUILD_DIR"
+tests "tests" "$SUITE_BUILD_DIR" -LE package
+tests "Debian package" "$SUITE_BUILD_DIR" -L package
 build "build with sanitizers" "$SUITE_ROOT/build-sanitize" -DSUITE_SANITIZE=ON
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   tests "tests under AddressSanitizer and UndefinedBehaviorSanitizer" "$SUITE_ROOT/build-sanitize"
 fuzz "${SUITE_FUZZ_SECONDS:-10}"
-# Further stages (packages, other platforms) go here: one line each, with their time.
+# Further stages (other platforms) go here: one line each, with their time.
 
 # Each test counts once: as failed if it failed in any stage, else as skipped if any
 # stage skipped it.
