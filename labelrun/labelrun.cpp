@@ -2,6 +2,7 @@
 // starting number, then for each diskette in turn waits for Enter and runs the user's
 // command a with the volume name: the prefix followed by the running number.
 #include "common/error_code.h"
+#include "common/loss_report.h"
 #include "common/report.h"
 #include "common/text_ops.h"
 #include "common/text_stream.h"
@@ -9,6 +10,7 @@
 #include "platform/keyboard_break.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -17,6 +19,7 @@ constexpr std::string_view prefix_prompt = "enter volume label prefix: ";
 constexpr std::string_view number_prompt = "enter starting volume number: ";
 constexpr std::string_view continue_line = "hit ENTER to continue; enter Ctrl-C to quit";
 constexpr std::string_view console_name = "standard input";
+constexpr std::string_view command_name = "a";
 
 // Only the low 16 bits of the answer count, taken as a signed value: 32768 is -32768.
 std::int16_t low_16_bits(std::int32_t value)
@@ -75,6 +78,7 @@ int main()
 
     common::write_console_line(continue_line);
     common::write_console_line("");
+    bool first_command = true;
     for (;;) {
         common::write_console_text(diskette_prompt(X).view());
         if (console_ended(console, report, true))
@@ -84,6 +88,11 @@ int main()
         report.check(console.skip_to_line_end(), "read", console_name);
         Z.assign(common::number_to_text(X).view());
         common::Line command = common::join(common::join("/C a ", PR.view()).view(), Z.view());
+        // A user who put a in this folder means that one; the shell would quietly run
+        // another from the search path, or none.
+        if (first_command && platform::is_here_but_not_executable(std::string(command_name)))
+            common::tell_warning("labelrun", "./a is not executable; the command is looked up in PATH");
+        first_command = false;
         // The command's own failures and its exit status are the user's business; a
         // command that cannot be started at all would leave the diskette unlabelled.
         if (platform::OsError error = platform::run_command_interpreter(command.view()))

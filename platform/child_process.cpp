@@ -135,6 +135,12 @@ std::string shell_command_text(std::string_view command)
     return text;
 }
 
+bool is_here_but_not_executable(std::string const& name)
+{
+    struct stat status { };
+    return ::lstat(name.c_str(), &status) == 0 && !is_executable_file_here(name);
+}
+
 OsError run_command_interpreter(std::string_view command_tail)
 {
     // The old interpreter took the switch in either case.

@@ -35,6 +35,10 @@ private:
 // word, a redirection right after it) is left alone.
 std::string shell_command_text(std::string_view command);
 
+// True when the current directory holds an entry of this name that is not an executable
+// file: the shell then looks the command up on the search path instead.
+bool is_here_but_not_executable(std::string const& name);
+
 // Runs the old command interpreter's tail "/C command": the command after "/C " goes to
 // the shell, and the call returns when it has ended. While it runs, the keyboard break
 // is the child's alone: this program ignores it, and its own handling comes back

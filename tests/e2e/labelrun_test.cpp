@@ -158,6 +158,32 @@ TEST(LabelrunCommand, TheCommandInTheCurrentFolderComesBeforeOneOnThePath)
     EXPECT_EQ(log_of(scratch), "[SW7]\n");
 }
 
+// A ./a that cannot be run is passed over by the shell for the search path: said once,
+// before the first command, so the user knows which a ran.
+TEST(LabelrunCommand, ACommandHereThatIsNotExecutableIsToldOnceAndThePathOneRuns)
+{
+    ScratchDir scratch;
+    write_file(scratch / "a", recording_command);
+    fs::permissions(scratch / "a", fs::perms(0644));
+    ScratchDir elsewhere;
+    put_command(elsewhere.path(), "#!/bin/sh\necho \"from the path: $1\" >> log\n");
+    char const* path = std::getenv("PATH");
+    ScopedVariable search_path("PATH", elsewhere.path().string() + ":" + (path ? path : "/usr/bin:/bin"));
+    std::string const warning = "labelrun: warning: ./a is not executable; the command is looked up in PATH\n";
+
+    RunResult result = run_program(labelrun_options(scratch, "SW\r\n7\r\n\r\n\r\n"));
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.errors, warning);
+    EXPECT_EQ(log_of(scratch), "from the path: SW7\nfrom the path: SW8\n");
+
+    // No command run, no warning; an executable ./a, no warning.
+    result = run_program(labelrun_options(scratch, "SW\r\n7\r\n"));
+    EXPECT_EQ(result.errors, "");
+    put_command(scratch.path(), recording_command);
+    result = run_program(labelrun_options(scratch, "SW\r\n7\r\n\r\n"));
+    EXPECT_EQ(result.errors, "");
+}
+
 TEST(LabelrunCommand, TheCommandGetsTheProgramsEnvironmentAndStreams)
 {
     ScratchDir scratch;
