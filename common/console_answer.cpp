@@ -4,7 +4,7 @@ namespace common {
 
 std::string console_answer(Reporter const& report, TextInput& console, std::string_view prompt)
 {
-    write_console_line(prompt);
+    write_console_line(report, prompt);
     Line answer;
     report.check(console.read_line(answer), "read", "standard input");
     return std::string(answer.view());

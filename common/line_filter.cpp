@@ -1,8 +1,10 @@
 #include "common/line_filter.h"
 
 #include "common/loss_report.h"
+#include "common/output_refusal.h"
 #include "common/paired_files.h"
 #include "common/report.h"
+#include "common/shown_name.h"
 #include "common/text_stream.h"
 
 #include <cstdint>
@@ -12,11 +14,11 @@ namespace common {
 
 int run_line_filter(LineFilter const& filter, int argc, char** argv)
 {
+    Reporter report { filter.tool };
     if (argc < 2) {
-        write_console_line(filter.usage_line);
+        write_console_line(report, filter.usage_line);
         return 0;
     }
-    Reporter report { filter.tool };
     // Words after the second are ignored; without a second word the output is the
     // empty name, which is standard output.
     std::string input_name = argv[1];
@@ -32,8 +34,9 @@ int run_line_filter(LineFilter const& filter, int argc, char** argv)
     TextInput FIN;
     TextOutput FOUT;
     Line S;
-    refuse_standard_output_onto_input(report, input_name, output_name);
+    refuse_standard_output_onto_input(report, { { input_name } });
     open_paired_files(report, FIN, input_name, FOUT, output_name);
+    KeptOutput kept { report, FOUT, shown_output };
     while (!FIN.at_end()) {
         report.check(FIN.read_line(S), "read", shown_input);
         ++line_number;

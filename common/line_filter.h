@@ -23,7 +23,7 @@ struct LineFilter {
 
 // Runs the filter over the command line and gives the exit status: 0 after the usage
 // line and at the normal end. A failure is reported on standard error and ends the
-// program with 1; nothing further is written.
+// program with 1, after the lines converted before it are written out.
 int run_line_filter(LineFilter const& filter, int argc, char** argv);
 
 }

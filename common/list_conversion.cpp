@@ -1,7 +1,9 @@
 #include "common/list_conversion.h"
 
 #include "common/list_entry.h"
+#include "common/output_refusal.h"
 #include "common/paired_files.h"
+#include "common/shown_name.h"
 
 namespace common {
 
@@ -18,19 +20,20 @@ ListConversion::ListConversion(ConverterTexts const& texts, int argc, char** arg
 {
     bool right_count = argc == converter_arguments;
     if (right_count)
-        refuse_standard_output_onto_input(report, argv[1], argv[2]);
-    write_console_line(texts.banner_line);
+        refuse_standard_output_onto_input(report, { { argv[1] } });
+    write_console_line(report, texts.banner_line);
     if (!texts.description_after_check)
-        write_console_line(texts.description_line);
+        write_console_line(report, texts.description_line);
     if (!right_count) {
-        write_console_line(texts.usage_line);
+        write_console_line(report, texts.usage_line);
         return;
     }
     if (texts.description_after_check)
-        write_console_line(texts.description_line);
+        write_console_line(report, texts.description_line);
     input_name = shown_input_name(argv[1]);
     output_name = shown_output_name(argv[2]);
     open_paired_files(report, BBS, argv[1], OUT, argv[2]);
+    kept.emplace(report, OUT, output_name);
     files_open = true;
 }
 

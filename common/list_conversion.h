@@ -25,15 +25,15 @@ struct ConverterTexts {
 
 struct ListConversion {
     // Prints the console texts and, with exactly two arguments, opens the input and
-    // creates the output. A standard output that appends to the input is refused before
-    // any text is printed, since the text would land in the input too.
+    // creates the output. A standard output that is the input is refused before any
+    // text is printed, since the text would land in the input.
     ListConversion(ConverterTexts const& texts, int argc, char** argv);
 
     // The usage line was printed: the run ends with status 0, no file touched.
     bool wrong_arguments() const { return !files_open; }
 
     // The next line of the input, counted in line_number; a failed read ends the run with
-    // its report.
+    // its report, after the text converted before it is written out.
     void read_line(Line& line);
     // Ends the run with its report when a write to the output failed.
     void check_write(Status status) const
@@ -59,6 +59,7 @@ struct ListConversion {
     std::string input_name;  // as reports name them: "standard input" for the empty name
     std::string output_name;
     bool files_open { false };
+    std::optional<KeptOutput> kept; // OUT, while it is open
 
 private:
     void end_output_line(std::uint64_t length);

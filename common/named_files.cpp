@@ -32,6 +32,4 @@ Status create_named_file(TextOutput& output, std::string const& name)
     return output.create(name);
 }
 
-std::string shown_name(std::string_view name) { return name.empty() ? "\"\"" : std::string(name); }
-
 }

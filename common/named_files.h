@@ -13,7 +13,4 @@ namespace common {
 Status open_named_file(TextInput& input, std::string const& name);
 Status create_named_file(TextOutput& output, std::string const& name);
 
-// How a name is shown in a report: the empty name as "".
-std::string shown_name(std::string_view name);
-
 }

@@ -1,9 +1,22 @@
 #include "common/report.h"
 
+#include "common/text_output.h"
+
 #include <cstdio>
 #include <cstdlib>
 
 namespace common {
+
+namespace {
+
+    std::string failure_message(std::string_view action, std::string_view file, std::string_view cause)
+    {
+        std::string message = "cannot ";
+        message.append(action).append(" ").append(file).append(": ").append(cause);
+        return message;
+    }
+
+}
 
 std::string runtime_error_line(ErrorCode code, Site site)
 {
@@ -19,19 +32,44 @@ void end_with_runtime_error(ErrorCode code, Site site)
     std::exit(code);
 }
 
+void end_with_runtime_error_on_standard_error(ErrorCode code, Site site)
+{
+    (void)platform::write_standard(2, runtime_error_line(code, site) + "\r\n");
+    std::exit(code);
+}
+
 void Reporter::fail(std::string_view action, std::string_view file, std::string_view cause) const
 {
-    std::string message = "cannot ";
-    message.append(action).append(" ").append(file).append(": ").append(cause);
-    fail(message);
+    fail(failure_message(action, file, cause));
 }
 
 void Reporter::fail(std::string_view message) const
 {
+    for (Kept const& kept : m_kept) {
+        if (Status status = kept.write_out(); status.failed())
+            end(failure_message("write", kept.file, cause_text(status)));
+    }
+    end(message);
+}
+
+void Reporter::end(std::string_view message) const
+{
     std::string line(m_tool);
     line.append(": ").append(message).append("\n");
     (void)platform::write_standard(2, line);
+    // Every output has been written out: ending here loses nothing a destructor would
+    // have kept.
     std::exit(1);
+}
+
+void write_console_text(Reporter const& report, std::string_view text)
+{
+    report.check(console_text(text), "write", "standard output");
+}
+
+void write_console_line(Reporter const& report, std::string_view text)
+{
+    report.check(console_line(text), "write", "standard output");
 }
 
 }

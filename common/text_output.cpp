@@ -67,13 +67,13 @@ Status TextOutput::close()
     return flushed.failed() ? flushed : closed;
 }
 
-void write_console_text(std::string_view text) { (void)platform::write_standard(1, text); }
+Status console_text(std::string_view text) { return from_os(platform::write_standard(1, text)); }
 
-void write_console_line(std::string_view text)
+Status console_line(std::string_view text)
 {
     std::string line(text);
     line.append("\r\n");
-    (void)platform::write_standard(1, line);
+    return console_text(line);
 }
 
 }

@@ -75,8 +75,10 @@ private:
     bool m_buffered { false };
 };
 
-// Console texts on standard output, written at once: a line ends in CR LF.
-void write_console_text(std::string_view text);
-void write_console_line(std::string_view text);
+// Console texts on standard output, written at once: a line ends in CR LF. A tool
+// writes them through write_console_text and write_console_line of report.h, which end
+// the run when standard output cannot take them.
+Status console_text(std::string_view text);
+Status console_line(std::string_view text);
 
 }

@@ -3,6 +3,7 @@
 // command a with the volume name: the prefix followed by the running number.
 #include "common/error_code.h"
 #include "common/loss_report.h"
+#include "common/output_refusal.h"
 #include "common/report.h"
 #include "common/text_ops.h"
 #include "common/text_stream.h"
@@ -54,17 +55,22 @@ int main()
 {
     platform::end_on_keyboard_break(); // at a prompt: status 255, nothing printed
     common::Reporter report { "labelrun" };
+    // The prompts would land in the answers were standard output the file they come from.
+    common::refuse_standard_output_onto_input(report, { { "" } });
     common::TextInput console;
     report.check(console.open_console(), "open", console_name);
     common::Line PR;
     common::Line Z;
 
-    common::write_console_text(prefix_prompt);
+    common::write_console_text(report, prefix_prompt);
     if (console_ended(console, report, false))
         return 0;
     report.check(console.read_line(PR), "read", console_name);
+    // The command line cannot hold a NUL byte: it would cut every command at the prefix.
+    if (PR.view().find('\0') != std::string_view::npos)
+        report.fail("the volume label prefix holds a NUL byte");
 
-    common::write_console_text(number_prompt);
+    common::write_console_text(report, number_prompt);
     common::TextInput::Number answer = console.read_number();
     if (answer.input_ended) {
         report.check(answer.status, "read", console_name);
@@ -76,11 +82,11 @@ int main()
     report.check(console.skip_to_line_end(), "read", console_name);
     std::int16_t X = low_16_bits(answer.value);
 
-    common::write_console_line(continue_line);
-    common::write_console_line("");
+    common::write_console_line(report, continue_line);
+    common::write_console_line(report, "");
     bool first_command = true;
     for (;;) {
-        common::write_console_text(diskette_prompt(X).view());
+        common::write_console_text(report, diskette_prompt(X).view());
         if (console_ended(console, report, true))
             return 0;
         // Whatever is typed before the Enter is dropped with it; a last line without a

@@ -3,11 +3,11 @@
 #include "common/index_text.h"
 #include "common/list_text.h"
 #include "common/loss_report.h"
+#include "common/output_refusal.h"
 #include "common/record_file.h"
 #include "common/records.h"
 #include "common/report.h"
 #include "common/text_stream.h"
-#include "platform/file_handle.h"
 #include "platform/keyboard_break.h"
 
 #include <array>
@@ -38,14 +38,6 @@ struct State {
     common::INDXREC IDXR;
 };
 
-// Creating the output empties it: were it the input through a link, the input would be
-// lost before its first line or record was read.
-void refuse_output_onto_input(State const& state, std::string const& input_name, std::string const& output_name)
-{
-    if (platform::same_file(input_name, output_name))
-        state.report.fail("create", output_name, "it is the input file " + input_name);
-}
-
 // Text lines become records 0, 1, 2, ... in the order of the lines. convert tells
 // whether a field of the line was cut to its capacity.
 template<typename Record, typename Convert>
@@ -58,8 +50,11 @@ void text_to_records(State& state, std::string const& text_name, std::string con
     common::TextInput text;
     common::RecordFile<Record> records;
     state.report.check(text.open(text_name), "open", text_name);
-    refuse_output_onto_input(state, text_name, record_name);
+    // Creating the output empties it: were it the input through a link, the input would
+    // be lost before its first line was read.
+    common::refuse_output_onto_input(state.report, record_name, { { text_name } });
     state.report.check(records.create(record_name), "create", record_name);
+    common::KeptOutput kept { state.report, records, record_name };
     records.write_behind(256);
     state.R = 0;
     while (!text.at_end()) {
@@ -92,8 +87,9 @@ void records_to_text(State& state, std::string const& record_name, std::string c
     common::TextOutput text;
     state.report.check(records.open(record_name), "open", record_name);
     records.read_ahead(256);
-    refuse_output_onto_input(state, record_name, text_name);
+    common::refuse_output_onto_input(state.report, text_name, { { record_name } });
     state.report.check(text.create(text_name), "create", text_name);
+    common::KeptOutput kept { state.report, text, text_name };
     state.R = 0;
     for (;;) {
         bool at_end = true;
@@ -126,10 +122,14 @@ void records_to_text(State& state, std::string const& record_name, std::string c
 int main()
 {
     platform::end_on_keyboard_break();
-    for (auto line : menu_lines)
-        common::write_console_line(line);
-
     State state;
+    // The menu alone would change an input that standard output is, whichever mode the
+    // answer then selects.
+    common::refuse_standard_output_onto_input(
+        state.report, { { "bbs.seq" }, { "idx.seq" }, { "out.rnd" }, { "bbsout.rnd" }, { "" } });
+    for (auto line : menu_lines)
+        common::write_console_line(state.report, line);
+
     common::TextInput console;
     (void)console.open_console();
     auto answer = console.read_number();

@@ -2,10 +2,10 @@
 // and each size as a plain number, from a source file to a new target file.
 #include "common/console_answer.h"
 #include "common/named_files.h"
-#include "common/read_check.h"
+#include "common/output_refusal.h"
 #include "common/report.h"
+#include "common/shown_name.h"
 #include "common/text_stream.h"
-#include "platform/file_handle.h"
 #include "slashfix/date_form.h"
 #include "slashfix/item_number.h"
 #include "slashfix/number_form.h"
@@ -37,7 +37,7 @@ std::string size_text(slashfix::NumericItem const& size)
 int main()
 {
     common::Reporter report { "slashfix" };
-    common::write_console_line(title_line);
+    common::write_console_line(report, title_line);
 
     common::TextInput console;
     report.check(console.open_console(), "open", "standard input");
@@ -46,32 +46,35 @@ int main()
 
     common::TextInput source;
     common::TextOutput target;
-    report.check(common::open_named_file(source, source_name), "open", common::shown_name(source_name));
+    std::string shown_source = common::shown_typed_name(source_name);
+    std::string shown_target = common::shown_typed_name(target_name);
+    report.check(common::open_named_file(source, source_name), "open", shown_source);
     // Creating the target empties it: as the source under any name, the source would be
     // lost before its first record was read.
-    if (platform::same_file(source_name, target_name))
-        report.fail("create", common::shown_name(target_name), "it is the source file " + source_name);
-    report.check(common::create_named_file(target, target_name), "create", common::shown_name(target_name));
+    common::refuse_output_onto_input(report, target_name, { { source_name, "source" } });
+    report.check(common::create_named_file(target, target_name), "create", shown_target);
+    // A source that fails part way leaves the target with every record read before.
+    common::KeptOutput kept { report, target, shown_target };
 
     common::Line name;
     slashfix::NumericItem size;
     common::Line date;
     std::string line; // its storage serves every line of the run
     while (!source.at_end()) {
-        common::check_read(report, source.read_item(name), source, target);
-        common::check_read(report, further_item(source), source, target);
-        common::check_read(report, slashfix::read_numeric_item(source, size), source, target);
-        common::check_read(report, further_item(source), source, target);
-        common::check_read(report, source.read_item(date), source, target);
+        report.check(source.read_item(name), "read", shown_source);
+        report.check(further_item(source), "read", shown_source);
+        report.check(slashfix::read_numeric_item(source, size), "read", shown_source);
+        report.check(further_item(source), "read", shown_source);
+        report.check(source.read_item(date), "read", shown_source);
         line.assign(name.view());
         line += ',';
         line += size_text(size);
         line += ',';
         line += slashfix::date_in_dash_form(date.view());
-        report.check(target.write_line(line), "write", target_name);
+        report.check(target.write_line(line), "write", shown_target);
     }
-    report.check(source.close(), "close", source_name);
+    report.check(source.close(), "close", shown_source);
     // Closing writes out the last buffered lines.
-    report.check(target.close(), "write", target_name);
+    report.check(target.close(), "write", shown_target);
     return 0;
 }

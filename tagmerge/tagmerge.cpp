@@ -2,12 +2,12 @@
 // name, into the index records that have no description, and writes every index record
 // to a new index record file in the same order. Built twice: tagmerge matches whole
 // names, tagmerg8 only their first 8 bytes.
+#include "common/output_refusal.h"
 #include "common/record_file.h"
 #include "common/records.h"
 #include "common/report.h"
 #include "common/text_stream.h"
 #include "platform/console.h"
-#include "platform/file_handle.h"
 #include "platform/keyboard_break.h"
 #include "tagmerge/probe_cache.h"
 
@@ -71,6 +71,7 @@ namespace site {
     constexpr common::Site create_output { 0x0002, 0x0004 };
     constexpr common::Site count_index { 0x0002, 0x0005 };
     constexpr common::Site index_too_long { 0x0002, 0x0006 };
+    constexpr common::Site standard_output_is_an_input { 0x0002, 0x0007 };
     // 0003: the record loop.
     constexpr common::Site index_at_end { 0x0003, 0x0001 };
     constexpr common::Site counter_too_large { 0x0003, 0x0002 };
@@ -190,7 +191,7 @@ void open_files(
     check(state, state.IDX.open(index_name), site::open_index);
     check(state, state.BBS.open(list_name), site::open_list);
     // Creating the output over an input would empty that input before it is read.
-    if (platform::same_file(output_name, index_name) || platform::same_file(output_name, list_name))
+    if (common::output_onto_input(output_name, { { index_name }, { list_name } }))
         fail(state, common::error::access_denied, site::output_is_an_input);
     check(state, state.OUT.create(output_name), site::create_output);
 }
@@ -302,6 +303,10 @@ void next_counter(State& state)
 int main(int argc, char** argv)
 {
     platform::end_on_keyboard_break(); // Ctrl-C: status 255, no message.
+    // The screen's first text would land in an input that standard output is; so would
+    // the runtime-error line, which goes to standard error instead.
+    if (argc == 4 && common::standard_output_onto_input({ { argv[1] }, { argv[2] }, { "" } }))
+        common::end_with_runtime_error_on_standard_error(common::error::access_denied, site::standard_output_is_an_input);
     State state;
     check_screen(state, state.screen.clear(), site::clear_screen);
     if (argc != 4) {

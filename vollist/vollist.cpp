@@ -4,10 +4,10 @@
 #include "common/console_answer.h"
 #include "common/loss_report.h"
 #include "common/named_files.h"
-#include "common/read_check.h"
+#include "common/output_refusal.h"
 #include "common/report.h"
+#include "common/shown_name.h"
 #include "common/text_stream.h"
-#include "platform/file_handle.h"
 
 #include <cstdint>
 #include <string>
@@ -155,9 +155,15 @@ std::string output_name_for(std::string_view label)
 int main(int argc, char** argv)
 {
     common::Reporter report { "vollist" };
-    common::write_console_line(title_line);
-
     std::string label = command_tail(argc, argv);
+    // The title alone would change the listing, or the answers a label is read from,
+    // were standard output that file.
+    if (label.empty())
+        common::refuse_standard_output_onto_input(report, { { listing_name, "listing" }, { "" } });
+    else
+        common::refuse_standard_output_onto_input(report, { { listing_name, "listing" } });
+    common::write_console_line(report, title_line);
+
     if (label.empty()) {
         common::TextInput console;
         report.check(console.open_console(), "open", "standard input");
@@ -168,15 +174,17 @@ int main(int argc, char** argv)
     report.check(listing.open(listing_name), "open", listing_name);
 
     std::string output_name = output_name_for(label);
+    std::string shown_output = common::shown_name(output_name);
     // The output belongs in the current directory, beside "afil".
     if (output_name.find_first_of("/\\") != std::string::npos)
-        report.fail("create", output_name, "a volume label cannot name a file outside the current directory");
+        report.fail("create", shown_output, "a volume label cannot name a file outside the current directory");
     // Creating the output empties it: as "afil" through a link, the listing would be lost
     // before its first line was read.
-    if (platform::same_file(listing_name, output_name))
-        report.fail("create", output_name, "it is the listing file " + listing_name);
+    common::refuse_output_onto_input(report, output_name, { { listing_name, "listing" } });
     common::TextOutput output;
-    report.check(common::create_named_file(output, output_name), "create", output_name);
+    report.check(common::create_named_file(output, output_name), "create", shown_output);
+    // A listing that fails part way leaves the output with every line converted before.
+    common::KeptOutput kept { report, output, shown_output };
 
     common::LossReport losses { "vollist", listing_name };
     std::size_t const long_items = losses.kind("items longer than 255 bytes");
@@ -192,7 +200,7 @@ int main(int argc, char** argv)
     common::Line item;
     std::string line;
     while (!listing.at_end()) {
-        common::check_read(report, listing.read_item(item), listing, output);
+        report.check(listing.read_item(item), "read", listing_name);
         std::string_view text = item.view();
         if (listing.line_was_cut())
             losses.count(long_items, at.number);
@@ -203,7 +211,7 @@ int main(int argc, char** argv)
             if (!is_size(text.substr(size_column - 1, size_width)))
                 losses.count(without_size, at.number);
             build_volume_line(line, text, label);
-            report.check(output.write_line(line), "write", output_name);
+            report.check(output.write_line(line), "write", shown_output);
         } else {
             at.holds_directory = at.holds_directory || text.find("<DIR>") != std::string_view::npos;
             at.holds_date = at.holds_date || holds_date_after(text, at.next_column, size_comma_column);
@@ -218,7 +226,7 @@ int main(int argc, char** argv)
         end_of_line();
     report.check(listing.close(), "close", listing_name);
     // Closing writes out the last buffered lines.
-    report.check(output.close(), "write", output_name);
+    report.check(output.close(), "write", shown_output);
     losses.tell();
     return 0;
 }
