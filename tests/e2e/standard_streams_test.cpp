@@ -1,60 +1,143 @@
-// The filters and the file-list converters with a standard stream for a file: an output
-// that is the input (standard output appending to it, or a created file that standard
-// input reads) is refused, since the run would read back its own output without end or
-// empty its input; another file gets the output. And a converter's keyboard break while
-// the list is read.
+// Every tool with a standard stream for a file. Standard output that is one of the
+// tool's inputs (appended to, or opened for reading and writing with 1<>) is refused
+// before anything is written, since the first console text would land in that input; a
+// created file that standard input reads is refused before it is emptied. A console
+// text that cannot be written ends the run with a report. Another file gets the output.
+// And a converter's keyboard break while the list is read.
 #include "tests/support/run_program.h"
 #include "tests/support/scratch.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
 #include <string>
+#include <vector>
 
 using namespace suite_test;
+namespace fs = std::filesystem;
 
 namespace {
 
 std::string const list = "ABC.ZIP                          Sample archive\r\n";
 
+std::map<std::string, std::string> files_of(fs::path const& folder)
+{
+    std::map<std::string, std::string> files;
+    for (auto const& entry : fs::directory_iterator(folder))
+        files[entry.path().filename().string()] = read_file(entry.path());
+    return files;
 }
 
-TEST(StandardStreams, AnOutputThatIsTheInputIsRefused)
+std::string command(std::string const& tool, std::string const& rest)
+{
+    return "exec '" + tool_path(tool).string() + "'" + rest;
+}
+
+}
+
+TEST(StandardStreams, StandardOutputOntoAnInputIsRefusedBeforeAnythingIsWritten)
 {
     struct Row {
         std::string tool;
-        std::string line;
+        std::string words; // the command line and console input; "R" is the redirection
         std::string error;
+        int status { 1 };
     };
+    std::string const refused = ": cannot write standard output: it is ";
     Row const rows[] = {
-        { "sealline", " in.txt >> in.txt",
-            "sealline: cannot write standard output: it is the input file in.txt\n" },
-        { "padcols", " in.txt >> in.txt",
-            "padcols: cannot write standard output: it is the input file in.txt\n" },
-        { "padcols", " '' < in.txt >> in.txt",
-            "padcols: cannot write standard output: it is the file of standard input\n" },
-        // Reading standard input while creating the file it reads would empty it.
-        { "sealline", " '' in.txt < in.txt",
-            "sealline: cannot create in.txt: it is the file of standard input\n" },
-        { "netconv", " '' in.txt < in.txt", "netconv: cannot create in.txt: it is the file of standard input\n" },
-        // The converters refuse before their banner, which would land in the input too.
-        { "lstconv", " in.txt '' >> in.txt",
-            "lstconv: cannot write standard output: it is the input file in.txt\n" },
-        { "netconv", " in.txt '' >> in.txt",
-            "netconv: cannot write standard output: it is the input file in.txt\n" },
-        { "brentcnv", " '' '' < in.txt >> in.txt",
-            "brentcnv: cannot write standard output: it is the file of standard input\n" },
+        { "lstconv", " in.txt out.txt R in.txt", "lstconv" + refused + "the input file in.txt\n" },
+        { "netconv", " in.txt out.txt R in.txt", "netconv" + refused + "the input file in.txt\n" },
+        { "brentcnv", " '' out.txt < in.txt R in.txt", "brentcnv" + refused + "the file of standard input\n" },
+        { "sealline", " in.txt R in.txt", "sealline" + refused + "the input file in.txt\n" },
+        // Nothing would go to standard output here; the rule is the same for every run.
+        { "padcols", " in.txt out.txt R in.txt", "padcols" + refused + "the input file in.txt\n" },
+        // The menu comes before the answer: all four inputs are looked at.
+        { "recflip", " < answer R bbs.seq", "recflip" + refused + "the input file bbs.seq\n" },
+        { "recflip", " < answer R idx.seq", "recflip" + refused + "the input file idx.seq\n" },
+        { "recflip", " < answer R out.rnd", "recflip" + refused + "the input file out.rnd\n" },
+        { "recflip", " < answer R bbsout.rnd", "recflip" + refused + "the input file bbsout.rnd\n" },
+        { "recflip", " < answer R answer", "recflip" + refused + "the file of standard input\n" },
+        { "vollist", " DISK01 R afil", "vollist" + refused + "the listing file afil\n" },
+        { "vollist", " < answer R answer", "vollist" + refused + "the file of standard input\n" },
+        { "labelrun", " < answer R answer", "labelrun" + refused + "the file of standard input\n" },
+        // The merger's report would land in the input too: it goes to standard error.
+        { "tagmerge", " idx.rnd bbs.rnd out.rnd < answer R idx.rnd", "Runtime error 005 at 0002:0007.\r\n", 5 },
+        { "tagmerg8", " idx.rnd bbs.rnd out.rnd < answer R bbs.rnd", "Runtime error 005 at 0002:0007.\r\n", 5 },
+        { "tagmerge", " idx.rnd bbs.rnd out.rnd < answer R answer", "Runtime error 005 at 0002:0007.\r\n", 5 },
     };
     for (auto const& row : rows) {
-        SCOPED_TRACE(row.tool + row.line);
+        for (std::string redirection : { ">>", "1<>" }) {
+            std::string words = row.words;
+            words.replace(words.find(" R "), 3, " " + redirection + " ");
+            SCOPED_TRACE(row.tool + words);
+            ScratchDir scratch;
+            // Kept small: without the refusal an input past one read buffer would run
+            // until the disk is full.
+            for (std::string name : { "in.txt", "afil", "bbs.seq", "idx.seq", "out.rnd", "bbsout.rnd", "idx.rnd",
+                     "bbs.rnd" })
+                write_file(scratch / name, list);
+            write_file(scratch / "answer", row.tool.starts_with("tagmerg") ? "B\r\n" : "1\r\n");
+            auto before = files_of(scratch.path());
+            RunResult result = run_shell(scratch.path(), command(row.tool, words));
+            EXPECT_FALSE(result.timed_out);
+            EXPECT_EQ(result.status, row.status);
+            EXPECT_EQ(result.errors, row.error);
+            EXPECT_EQ(files_of(scratch.path()), before);
+        }
+    }
+}
+
+TEST(StandardStreams, ACreatedFileThatStandardInputReadsIsRefused)
+{
+    for (std::string tool : { "sealline", "netconv" }) {
+        SCOPED_TRACE(tool);
         ScratchDir scratch;
-        // Kept small: without the refusal an input past one read buffer would run until
-        // the disk is full.
         write_file(scratch / "in.txt", list);
-        RunResult result = run_shell(scratch.path(), "exec '" + tool_path(row.tool).string() + "'" + row.line);
-        EXPECT_FALSE(result.timed_out);
+        RunResult result = run_shell(scratch.path(), command(tool, " '' in.txt < in.txt"));
         EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.errors, row.error);
+        EXPECT_EQ(result.errors, tool + ": cannot create in.txt: it is the file of standard input\n");
         EXPECT_EQ(read_file(scratch / "in.txt"), list);
+    }
+}
+
+TEST(StandardStreams, AConsoleTextThatCannotBeWrittenEndsTheRun)
+{
+    struct Row {
+        std::string tool;
+        std::string words;
+    };
+    Row const rows[] = {
+        { "lstconv", " in.txt out.txt" },
+        { "lstconv", " in.txt" }, // the usage text
+        { "netconv", " in.txt out.txt" },
+        { "brentcnv", " in.txt out.txt" },
+        { "sealline", "" },
+        { "padcols", "" },
+        { "vollist", " DISK01" },
+        { "slashfix", "" },
+        { "recflip", "" }, // the menu, whatever the answer then selects
+        { "labelrun", "" },
+    };
+    struct Fault {
+        std::string redirection;
+        std::string cause;
+    };
+    Fault const faults[] = {
+        { " > /dev/full", "No space left on device" },
+        { " >&-", "Bad file descriptor" },
+    };
+    for (auto const& row : rows) {
+        for (auto const& fault : faults) {
+            SCOPED_TRACE(row.tool + row.words + fault.redirection);
+            ScratchDir scratch;
+            write_file(scratch / "in.txt", list);
+            write_file(scratch / "afil", "NAME     EXT      1234 05-06-91   2:34p\r\n");
+            RunResult result
+                = run_shell(scratch.path(), command(row.tool, row.words + " < /dev/null" + fault.redirection));
+            EXPECT_EQ(result.status, 1);
+            EXPECT_EQ(result.errors, row.tool + ": cannot write standard output: " + fault.cause + "\n");
+            EXPECT_EQ(files_of(scratch.path()).size(), 2u) << "a file has appeared";
+        }
     }
 }
 
@@ -63,7 +146,7 @@ TEST(StandardStreams, AFilterWritesStandardOutputOnAnotherFile)
     ScratchDir scratch;
     write_file(scratch / "in.txt", "a\r\n");
     write_file(scratch / "out.txt", "kept\r\n");
-    RunResult result = run_shell(scratch.path(), "exec '" + tool_path("sealline").string() + "' in.txt >> out.txt");
+    RunResult result = run_shell(scratch.path(), command("sealline", " in.txt >> out.txt"));
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.errors, "");
     EXPECT_EQ(read_file(scratch / "out.txt"), "kept\r\na\"\r\n");
@@ -74,7 +157,7 @@ TEST(StandardStreams, AConverterWritesItsBannerAndListOnAnotherFile)
     ScratchDir scratch;
     write_file(scratch / "in.txt", list);
     write_file(scratch / "out.txt", "kept\r\n");
-    RunResult result = run_shell(scratch.path(), "exec '" + tool_path("lstconv").string() + "' in.txt '' >> out.txt");
+    RunResult result = run_shell(scratch.path(), command("lstconv", " in.txt '' >> out.txt"));
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.errors, "");
     EXPECT_EQ(read_file(scratch / "out.txt"),

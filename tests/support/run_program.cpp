@@ -85,6 +85,15 @@ RunResult run_program(RunOptions const& options)
     if (::pipe2(input, O_CLOEXEC) || ::pipe2(output, O_CLOEXEC) || ::pipe2(errors, O_CLOEXEC))
         throw std::runtime_error("pipe failed");
 
+    std::size_t written = 0;
+    if (options.input_fails_after_it) {
+        if (::write(input[1], options.standard_input.data(), options.standard_input.size())
+                != static_cast<ssize_t>(options.standard_input.size())
+            || ::fcntl(input[0], F_SETFL, O_NONBLOCK) != 0)
+            throw std::runtime_error("cannot fill a non-blocking standard input");
+        written = options.standard_input.size();
+    }
+
     pid_t child = ::fork();
     if (child < 0)
         throw std::runtime_error("fork failed");
@@ -111,9 +120,8 @@ RunResult run_program(RunOptions const& options)
     ::signal(SIGPIPE, SIG_IGN);
 
     RunResult result;
-    std::size_t written = 0;
     bool interrupted = false;
-    if (options.standard_input.empty() && !options.hold_input_open)
+    if (options.standard_input.empty() && !options.hold_input_open && !options.input_fails_after_it)
         close_quietly(to_child);
     auto start = std::chrono::steady_clock::now();
     while (from_output >= 0 || from_errors >= 0) {
@@ -139,7 +147,8 @@ RunResult run_program(RunOptions const& options)
                     written += static_cast<std::size_t>(put);
                 if (put < 0 && errno != EAGAIN)
                     close_quietly(to_child);
-                else if (written == options.standard_input.size() && !options.hold_input_open)
+                else if (written == options.standard_input.size() && !options.hold_input_open
+                    && !options.input_fails_after_it)
                     close_quietly(to_child);
             } else {
                 char buffer[65536];

@@ -22,6 +22,9 @@ struct RunOptions {
     std::optional<std::chrono::milliseconds> interrupt_after;
     // Leave standard input open (never at end) until the program ends.
     bool hold_input_open { false };
+    // Standard input holds standard_input (at most 64 KiB) and stays open, but does not
+    // wait for more: a read past it fails (EAGAIN), as a disk that fails part way would.
+    bool input_fails_after_it { false };
     std::chrono::seconds time_limit { 120 };
 };
 
