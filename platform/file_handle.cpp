@@ -212,14 +212,6 @@ OsError FileHandle::close()
     return 0;
 }
 
-bool same_file(std::string const& first, std::string const& second)
-{
-    struct stat a { }, b { };
-    if (::stat(first.c_str(), &a) != 0 || ::stat(second.c_str(), &b) != 0)
-        return false;
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 bool directory_missing(std::string const& name)
 {
     auto slash = name.rfind('/');

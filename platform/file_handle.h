@@ -60,10 +60,6 @@ private:
     bool m_owned { false };
 };
 
-// True when both names lead to the same file on disk (links followed). A name that
-// does not exist names no file.
-bool same_file(std::string const& first, std::string const& second);
-
 // True when the directory part of the name (everything before the last '/') is missing.
 bool directory_missing(std::string const& name);
 
