@@ -73,6 +73,11 @@ void ListConversion::finish()
 {
     check_write(write_final_quote(OUT));
     end_output_line(OUT.bytes_written() - m_output_line_start);
+    finish_closed();
+}
+
+void ListConversion::finish_closed()
+{
     report.check(BBS.close(), "close", input_name);
     // Closing writes out the last buffered text.
     check_write(OUT.close());

@@ -49,6 +49,9 @@ struct ListConversion {
     // The lone final quote, then the input and the output closed, in that order, and
     // what the run lost told.
     void finish();
+    // The end of a run whose output lines are all closed already, each entry ending its
+    // own: the input and the output closed, in that order, and what the run lost told.
+    void finish_closed();
 
     Reporter report;
     // What the run lost of its input; the first kind is the lines longer than 255 bytes.

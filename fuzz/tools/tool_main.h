@@ -5,5 +5,6 @@
 int lstconv_main(int argc, char** argv);
 int netconv_main(int argc, char** argv);
 int brentcnv_main(int argc, char** argv);
+int fbbsconv_main(int argc, char** argv);
 int tagmerge_main(int argc, char** argv);
 int tagmerg8_main(int argc, char** argv);

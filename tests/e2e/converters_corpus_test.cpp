@@ -1,6 +1,7 @@
-// The three file-list converters over the real lists of the shared corpus that follow
-// their layouts: one output line per listed file, each opening with the name field the
-// column rules give, and the run ending in a lone double quote.
+// The file-list converters over the real lists of the shared corpus that follow their
+// layouts: one output line per listed file, each opening with the name field the column
+// rules give; the PCBoard converters end their run in a lone double quote, fbbsconv ends
+// each line and tells what it dropped or cut.
 #include "tests/support/run_program.h"
 #include "tests/support/scratch.h"
 #include "tests/support/text_lines.h"
@@ -206,4 +207,109 @@ TEST(ConvertersOverTheCorpus, NetconvGivesOneLinePerListedFile)
         { { execnet_list,
             { "89 output lines longer than 255 bytes (first at line 5)",
                 "255 names starting in column 1 lost their first character (first at line 1)" } } } });
+}
+
+namespace {
+
+// fbbsconv over one list of the corpus, run in the list's folder so that its warnings
+// name the list as it stands there.
+RunResult fbbsconv_run(fs::path const& list, fs::path const& output)
+{
+    RunOptions options;
+    options.program = tool_path("fbbsconv");
+    options.directory = list.parent_path();
+    options.arguments = { list.filename().string(), output.string() };
+    return run_program(options);
+}
+
+// Output lines end in CR LF, the last one too.
+std::vector<std::string> entry_lines(std::string const& output)
+{
+    std::vector<std::string> lines = output_lines(output);
+    EXPECT_EQ(lines.back(), "");
+    lines.pop_back();
+    return lines;
+}
+
+}
+
+TEST(ConvertersOverTheCorpus, FbbsconvGivesOneLinePerListedFileAndTellsWhatItLost)
+{
+    auto corpus = corpus_directory();
+    if (!corpus)
+        GTEST_SKIP() << "the shared corpus (../shared/corpus) is not here";
+    struct Row {
+        std::string list;
+        std::size_t entries;
+        std::vector<std::string> warnings; // after "fbbsconv: warning: LIST: "
+    };
+    Row const rows[] = {
+        { "ansi-bbs_files_bbs-aminet_amiga_cdrom-walnut_creek.bbs", 72, { "5 headings dropped (first at line 6)" } },
+        { "ansi-bbs_files_bbs-aminet_cd_10-1996.bbs", 22, { "11 names longer than 8.3 kept whole (first at line 3)" } },
+        { "ansi-bbs_files_bbs-expanding_your_bbs-david_wolfe-1995.bbs", 255,
+            { "89 output lines longer than 255 bytes (first at line 5)" } },
+        { "ansi-bbs_files_bbs-gus_archive-toastednet_org.bbs", 48,
+            { "4 output lines longer than 255 bytes (first at line 3)" } },
+        { "ansi-bbs_files_bbs-night_owl_7-1992.bbs", 104, { "47 output lines longer than 255 bytes (first at line 4)" } },
+        // The heading line "Windows  Clip Art ..." is an entry line like any other.
+        { "ansi-bbs_files_bbs-unknown1.bbs", 71, { "3 output lines longer than 255 bytes (first at line 49)" } },
+        { "walnut-cpm_BEEHIVE_MYZ80_FILES.BBS", 2,
+            { "1 lines longer than 255 bytes (first at line 6)", "5 headings dropped (first at line 1)",
+                "1 output lines longer than 255 bytes (first at line 1)" } },
+        { "walnut-cpm_BEEHIVE_MYZ80_WILDCAT.TXT", 2,
+            { "1 lines longer than 255 bytes (first at line 1)", "1 output lines longer than 255 bytes (first at line 1)" } },
+        { "walnut-cpm_CPM_MISC_FILES.BBS", 19, { "5 headings dropped (first at line 1)" } },
+        { "walnut-cpm_CPM_MISC_WILDCAT.TXT", 19, {} },
+    };
+    std::size_t rows_seen = 0;
+    for (auto const& entry : fs::directory_iterator(*corpus / "bbs-other"))
+        rows_seen += std::count_if(std::begin(rows), std::end(rows),
+            [&](Row const& row) { return row.list == entry.path().filename().string(); });
+    EXPECT_EQ(rows_seen, std::size(rows)) << "every list of bbs-other has its row, and no other";
+
+    for (auto const& row : rows) {
+        SCOPED_TRACE(row.list);
+        ScratchDir scratch;
+        RunResult result = fbbsconv_run(*corpus / "bbs-other" / row.list, scratch / "out.txt");
+        ASSERT_EQ(result.status, 0) << result.errors;
+        std::string warnings;
+        for (auto const& warning : row.warnings)
+            warnings += "fbbsconv: warning: " + row.list + ": " + warning + "\n";
+        EXPECT_EQ(result.errors, warnings);
+        auto lines = entry_lines(read_file(scratch / "out.txt"));
+        EXPECT_EQ(lines.size(), row.entries);
+        for (auto const& line : lines)
+            EXPECT_TRUE(line.size() >= 6 && line.starts_with('"') && line.ends_with('"')
+                && line.find("\",\"") != std::string::npos)
+                << line;
+    }
+}
+
+// The FILES.BBS list of a CD-ROM folder and the PCBoard list of the same folder name the
+// same files: fbbsconv gives the name fields lstconv gives.
+TEST(ConvertersOverTheCorpus, FbbsconvGivesTheNameFieldsOfLstconvForTheSameFolder)
+{
+    auto corpus = corpus_directory();
+    if (!corpus)
+        GTEST_SKIP() << "the shared corpus (../shared/corpus) is not here";
+    ScratchDir scratch;
+    RunResult files_bbs = fbbsconv_run(*corpus / "bbs-other" / "walnut-cpm_CPM_MISC_FILES.BBS", scratch / "fbbs.txt");
+    ASSERT_EQ(files_bbs.status, 0) << files_bbs.errors;
+    RunOptions options;
+    options.program = tool_path("lstconv");
+    options.directory = scratch.path();
+    options.arguments = { (*corpus / "pcboard-dir" / "walnut-cpm_CPM_MISC_00-INDEX.TXT").string(), "pcb.txt" };
+    ASSERT_EQ(run_program(options).status, 0);
+
+    auto name_fields = [](std::vector<std::string> const& lines) {
+        std::vector<std::string> names;
+        for (auto const& line : lines)
+            if (line.starts_with('"')) // lstconv writes its <DIR> entry without a name
+                names.push_back(line.substr(0, 14));
+        return names;
+    };
+    auto pcboard = name_fields(output_lines(read_file(scratch / "pcb.txt")));
+    auto listed = name_fields(entry_lines(read_file(scratch / "fbbs.txt")));
+    EXPECT_EQ(pcboard.size(), 19u);
+    EXPECT_EQ(listed, pcboard);
 }

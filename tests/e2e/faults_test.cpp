@@ -212,6 +212,7 @@ std::vector<Program> programs()
             "                               | of two parts\r\n"),
         filter("netconv", " ABC.ZIP         12345  03-17-87  Sample archive\r\n"),
         filter("brentcnv", "ABC.ZIP         12345  03-17-87  Sample archive \r\n"),
+        filter("fbbsconv", "ABC.ZIP  12345  03-17-87  Sample archive\r\n  of two parts\r\n"),
         filter("sealline", "\"A\",1,\"d\",\"v\",\"c\",\"open\r\n"),
         filter("padcols", "A.ZIP,1,03-17-87,SW1\r\n"),
         {

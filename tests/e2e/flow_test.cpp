@@ -2,15 +2,20 @@
 // labelrun, vollist, padcols, the database steps, slashfix, sealline, lstconv, recflip and
 // tagmerge, end to end. Every file the flow writes must come out byte for byte as in
 // examples/expected/, but the images (they hold the time they were made) and the
-// database.
+// database. And a FILES.BBS list through fbbsconv, recflip and the merger into the index
+// of a diskette.
+#include "common/records.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch.h"
+#include "tests/support/text_lines.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace suite_test;
@@ -70,6 +75,95 @@ TEST(Flow, ExampleWritesEveryFileAsExpected)
     EXPECT_NE(result.output.find("6 index records; 4 got a description and category from PCBFILES.LST; 2 are not in the list"),
         std::string::npos)
         << result.output;
+    if (HasFailure())
+        scratch.keep();
+}
+
+namespace {
+
+RunResult run_in(ScratchDir const& scratch, std::string const& tool, std::vector<std::string> arguments,
+    std::string console = "")
+{
+    RunOptions options;
+    options.program = tool_path(tool);
+    options.arguments = std::move(arguments);
+    options.standard_input = std::move(console);
+    options.directory = scratch.path();
+    return run_program(options);
+}
+
+// Splits at every comma: the volume lines hold no comma inside a field.
+std::vector<std::string> fields_of(std::string const& line)
+{
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (std::size_t comma; (comma = line.find(',', start)) != std::string::npos; start = comma + 1)
+        fields.push_back(line.substr(start, comma - start));
+    fields.push_back(line.substr(start));
+    return fields;
+}
+
+std::string trimmed(std::string const& text)
+{
+    auto first = text.find_first_not_of(' ');
+    return first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+}
+
+// A FILES.BBS list describes the files of a diskette listed by vollist: its name fields
+// are the ones vollist makes, so recflip and the merger carry its descriptions into the
+// index, names without an extension included.
+TEST(Flow, AFilesBbsListDescribesTheIndexOfADiskette)
+{
+    ScratchDir scratch;
+    write_file(scratch / "afil",
+        " Volume in drive A is DISK01\r\n"
+        "\r\n"
+        "GAME     ZIP     12345  3-17-87  12:00p\r\n"
+        "README            1024  3-17-87  12:05p\r\n"
+        "TOOL     EXE      2048 12-25-89   1:00a\r\n"
+        "NOTLISTD TXT       100  1-01-90  12:00p\r\n");
+    ASSERT_EQ(run_in(scratch, "vollist", { "DISK01" }).status, 0);
+    // The database's part: the volume lines loaded and exported as index text.
+    std::string index;
+    for (auto const& line : text_lines(read_file(scratch / "DISK01.txt"))) {
+        auto fields = fields_of(line);
+        ASSERT_EQ(fields.size(), 4u) << line;
+        index += "\"" + fields[0] + "\"," + trimmed(fields[1]) + ",\"" + trimmed(fields[2]) + "\",\"" + fields[3]
+            + "\",\"\",\"\"\r\n";
+    }
+    write_file(scratch / "idx.seq", index);
+
+    write_file(scratch / "FILES.BBS",
+        " Programs for the collection\r\n"
+        " ---------------------------\r\n"
+        "TOOL.EXE     [0]  A tool\r\n"
+        "                  | for tools\r\n"
+        "GAME.ZIP     12345  03-17-87  A game\r\n"
+        "README       Read this first\r\n"
+        "OTHER.ZIP    Not on the diskette\r\n");
+    RunResult converted = run_in(scratch, "fbbsconv", { "FILES.BBS", "bbs.txt" });
+    ASSERT_EQ(converted.status, 0);
+    // The database's part: the list sorted by name, behind its category record.
+    auto list = text_lines(read_file(scratch / "bbs.txt"));
+    std::sort(list.begin(), list.end());
+    std::string sorted = std::string(common::category_record_name) + ",\"games\"\r\n";
+    for (auto const& line : list)
+        sorted += line + "\r\n";
+    write_file(scratch / "bbs.seq", sorted);
+
+    ASSERT_EQ(run_in(scratch, "recflip", {}, "1\r\n").status, 0);
+    ASSERT_EQ(run_in(scratch, "recflip", {}, "2\r\n").status, 0);
+    ASSERT_EQ(run_in(scratch, "tagmerge", { "idx.rnd", "bbs.rnd", "out.rnd" }, "B\r\n").status, 0);
+    ASSERT_EQ(run_in(scratch, "recflip", {}, "3\r\n").status, 0);
+    EXPECT_EQ(first_difference(
+                  "\"GAME    .ZIP\",12345,\"3-17-87\",\"DISK01\",\"games\",\"A game\"\r\n"
+                  "\"README  .   \",1024,\"3-17-87\",\"DISK01\",\"games\",\"Read this first\"\r\n"
+                  "\"TOOL    .EXE\",2048,\"12-25-89\",\"DISK01\",\"games\",\"A tool for tools\"\r\n"
+                  "\"NOTLISTD.TXT\",100,\"1-01-90\",\"DISK01\",\"\",\"\"\r\n",
+                  read_file(scratch / "out.txt")),
+        "");
     if (HasFailure())
         scratch.keep();
 }

@@ -48,6 +48,7 @@ TEST(StandardStreams, StandardOutputOntoAnInputIsRefusedBeforeAnythingIsWritten)
         { "lstconv", " in.txt out.txt R in.txt", "lstconv" + refused + "the input file in.txt\n" },
         { "netconv", " in.txt out.txt R in.txt", "netconv" + refused + "the input file in.txt\n" },
         { "brentcnv", " '' out.txt < in.txt R in.txt", "brentcnv" + refused + "the file of standard input\n" },
+        { "fbbsconv", " in.txt out.txt R in.txt", "fbbsconv" + refused + "the input file in.txt\n" },
         { "sealline", " in.txt R in.txt", "sealline" + refused + "the input file in.txt\n" },
         // Nothing would go to standard output here; the rule is the same for every run.
         { "padcols", " in.txt out.txt R in.txt", "padcols" + refused + "the input file in.txt\n" },
@@ -111,6 +112,7 @@ TEST(StandardStreams, AConsoleTextThatCannotBeWrittenEndsTheRun)
         { "lstconv", " in.txt" }, // the usage text
         { "netconv", " in.txt out.txt" },
         { "brentcnv", " in.txt out.txt" },
+        { "fbbsconv", " in.txt out.txt" },
         { "sealline", "" },
         { "padcols", "" },
         { "vollist", " DISK01" },

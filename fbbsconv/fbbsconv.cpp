@@ -1,0 +1,92 @@
+// fbbsconv: turns a FILES.BBS file list (or WILDCAT.TXT, or the list of a shareware
+// CD-ROM) into list text, one line per listed file: the quoted name field and the quoted
+// description, its indented continuation lines joined on.
+#include "common/list_conversion.h"
+#include "common/list_entry.h"
+#include "fbbsconv/files_bbs_line.h"
+#include "platform/keyboard_break.h"
+
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view banner_line = "FBBSCONV version 1.0: FILES.BBS file list converter";
+constexpr std::string_view description_line = "converts a FILES.BBS list to delimited text";
+constexpr std::string_view usage_line = "command syntax: FBBSCONV <infile> <outfile>";
+
+// The entry whose output line is being written: its opening part is out, continuation
+// text follows it, and the closing quote and line end come when the entry ends.
+struct OpenEntry {
+    bool open { false };
+    bool description_empty { true };
+};
+
+void close_entry(common::ListConversion& run, OpenEntry& entry)
+{
+    if (entry.open)
+        run.close_entry();
+    entry.open = false;
+}
+
+void open_entry(common::ListConversion& run, OpenEntry& entry, std::string_view name_field, std::string_view description)
+{
+    run.check_write(common::write_entry_opening(run.OUT, name_field, description));
+    entry.open = true;
+    entry.description_empty = description.empty();
+}
+
+void continue_entry(common::ListConversion& run, OpenEntry& entry, std::string_view text)
+{
+    if (text.empty())
+        return;
+    if (!entry.description_empty)
+        run.check_write(run.OUT.write_text(" "));
+    run.check_write(run.OUT.write_text(text));
+    entry.description_empty = false;
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    platform::end_on_keyboard_break();
+    common::ListConversion run { { "fbbsconv", banner_line, description_line, usage_line, false }, argc, argv };
+    if (run.wrong_arguments())
+        return 0;
+
+    // Told in this order, after the lines longer than 255 bytes.
+    std::size_t const headings = run.losses.kind("headings dropped");
+    std::size_t const long_names = run.losses.kind("names longer than 8.3 kept whole");
+    run.declare_long_output_lines();
+
+    common::Line BLINE;
+    OpenEntry entry;
+    while (!run.BBS.at_end()) {
+        run.read_line(BLINE);
+        std::string_view line = BLINE.view();
+        switch (fbbsconv::kind_of(line)) {
+        case fbbsconv::LineKind::blank:
+        case fbbsconv::LineKind::rule:
+            close_entry(run, entry);
+            break;
+        case fbbsconv::LineKind::continuation:
+            if (entry.open)
+                continue_entry(run, entry, fbbsconv::continuation_text(line));
+            else
+                run.losses.count(headings, run.line_number);
+            break;
+        case fbbsconv::LineKind::entry: {
+            close_entry(run, entry);
+            fbbsconv::EntryLine parts = fbbsconv::split_entry_line(line);
+            fbbsconv::NameField field = fbbsconv::name_field_of(parts.name);
+            if (!field.eight_three)
+                run.losses.count(long_names, run.line_number);
+            open_entry(run, entry, field.text.view(), parts.description);
+            break;
+        }
+        }
+    }
+    close_entry(run, entry);
+    run.finish_closed();
+    return 0;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The lines of a FILES.BBS list (and of its relatives, WILDCAT.TXT and the lists of the
+// shareware CD-ROMs) and what each one gives: one line per file, a name, perhaps a
+// counter, a size and a date, then a description that indented lines continue.
+#include "common/fixed_string.h"
+
+#include <string_view>
+
+namespace fbbsconv {
+
+enum class LineKind {
+    blank,        // empty or only blanks and TABs: ends the open entry
+    rule,         // "----" and the like from column 1: ends the open entry, dropped
+    continuation, // begins with a blank or TAB: continues the open entry, or a heading
+    entry,        // any other line: the name of a file and its description
+};
+
+LineKind kind_of(std::string_view line);
+
+// What a continuation line adds to the description: its text without the blanks and
+// TABs at both ends, and without one leading "|" or "+" and the blanks and TABs after it.
+std::string_view continuation_text(std::string_view line);
+
+struct EntryLine {
+    std::string_view name;        // the first word
+    std::string_view description; // the rest, after a counter, a size and a date
+};
+
+// The name, then at most one each of a counter ("[0]"), a size ("12,368", "27K",
+// "<DIR>") and a date ("3/17/87", "03-17-1987"), in this order and each a whole word,
+// skipped; the rest without its trailing blanks and TABs is the description.
+EntryLine split_entry_line(std::string_view line);
+
+struct NameField {
+    common::Line text;
+    bool eight_three; // false: the name did not fit 8.3 and is kept as it stands
+};
+
+// A name that fits 8.3 (a root of 1 to 8 characters before its last dot, an extension
+// of 0 to 3 after it) as the 12 characters VOLLIST gives the same file: the root padded
+// with blanks to 8, the dot, the extension padded to 3 ("README" gives "README  .   ").
+// Any other name as it stands.
+NameField name_field_of(std::string_view name);
+
+}

@@ -1,0 +1,149 @@
+// The line rules of FILES.BBS lists: what kind each line is, what a continuation adds,
+// how an entry line splits into name and description, and the name field of a name.
+#include "fbbsconv/files_bbs_line.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+using fbbsconv::LineKind;
+
+TEST(FilesBbsLine, KindOfEachLine)
+{
+    struct Row {
+        std::string line;
+        LineKind kind;
+    };
+    Row const rows[] = {
+        { "", LineKind::blank },
+        { " ", LineKind::blank },
+        { " \t  \t", LineKind::blank },
+        { "----", LineKind::rule },
+        { "====  \t", LineKind::rule },
+        { "***************", LineKind::rule },
+        { "~~~~", LineKind::rule },
+        { "____", LineKind::rule },
+        // Three are no rule; nor are mixed characters or text after the run.
+        { "---", LineKind::entry },
+        { "-=-=-=-=", LineKind::entry },
+        { "----x", LineKind::entry },
+        { "---- x", LineKind::entry },
+        { "####", LineKind::entry },
+        // A rule that does not start in column 1 belongs to the description or heading.
+        { " ----------", LineKind::continuation },
+        { "\t\t  text", LineKind::continuation },
+        { "                               | text", LineKind::continuation },
+        { "GAME.ZIP  A game", LineKind::entry },
+        { "|GAME.ZIP", LineKind::entry },
+        { "\x1b[0m", LineKind::entry },
+    };
+    for (auto const& row : rows) {
+        SCOPED_TRACE(row.line);
+        EXPECT_EQ(fbbsconv::kind_of(row.line), row.kind);
+    }
+}
+
+TEST(FilesBbsLine, ContinuationText)
+{
+    struct Row {
+        std::string line, text;
+    };
+    Row const rows[] = {
+        { "                               | game.  Has 3-D", "game.  Has 3-D" },
+        { "\t\t  musical sound track  \t", "musical sound track" },
+        { "                                  designed to load", "designed to load" },
+        { "  +  more of it", "more of it" },
+        { "  |\tafter a TAB", "after a TAB" },
+        { "   |", "" },
+        { "   |  \t ", "" },
+        // One bar or plus only; other leading marks are text.
+        { "  || x", "| x" },
+        { "  +| x", "| x" },
+        { "  - dash", "- dash" },
+        { "  x | y", "x | y" },
+    };
+    for (auto const& row : rows) {
+        SCOPED_TRACE(row.line);
+        EXPECT_EQ(fbbsconv::continuation_text(row.line), row.text);
+    }
+}
+
+TEST(FilesBbsLine, EntryLineSplitsIntoNameAndDescription)
+{
+    struct Row {
+        std::string line, name, description;
+    };
+    Row const rows[] = {
+        // The layouts met in real lists.
+        { "1WOLF3D.ZIP   [0]  Wolfenstein 3-D - demo ", "1WOLF3D.ZIP", "Wolfenstein 3-D - demo" },
+        { "ZONE66G.ZIP  [00] **ZONE 66**  Add-on", "ZONE66G.ZIP", "**ZONE 66**  Add-on" },
+        { "1LINE14B.ZIP     55475  03-27-92  Door (3-25-92)", "1LINE14B.ZIP", "Door (3-25-92)" },
+        { "8n1.lha             27K Replaces serial.device.", "8n1.lha", "Replaces serial.device." },
+        { "15_GOAT.ZIP   04/28/93 PCX Graphics", "15_GOAT.ZIP", "PCX Graphics" },
+        { "APL-Z.ARK    B 870823 An APL interpreter", "APL-Z.ARK", "B 870823 An APL interpreter" },
+        { "BCPL.ARK     ", "BCPL.ARK", "" },
+        { "README", "README", "" },
+        { "NAME\t12345\tdesc\t", "NAME", "desc" },
+        { "X [0] 12,368k 3-5-1987   d", "X", "d" },
+        { "X <DIR> sub folder", "X", "sub folder" },
+        { "X 1,234,567M d", "X", "d" },
+        { "X 1/2/3456 d", "X", "d" },
+        { "X 1-2/87 d", "X", "d" },
+        { "X   [0]   ", "X", "" },
+        // At most one of each, in the order counter, size, date.
+        { "X [0] [1] d", "X", "[1] d" },
+        { "X 12 34 d", "X", "34 d" },
+        { "X 03-27-92 12345 d", "X", "12345 d" },
+        { "X 12345 [0] d", "X", "[0] d" },
+        // Each only as a whole word, and only of its own form.
+        { "X [0]d", "X", "[0]d" },
+        { "X [] d", "X", "[] d" },
+        { "X [0a] d", "X", "[0a] d" },
+        { "X 123abc d", "X", "123abc d" },
+        { "X 1,2345 d", "X", "1,2345 d" },
+        { "X 1234,567 d", "X", "1234,567 d" },
+        { "X 12,36 d", "X", "12,36 d" },
+        { "X 12K3 d", "X", "12K3 d" },
+        { "X K d", "X", "K d" },
+        { "X <dir> d", "X", "<dir> d" },
+        { "X 1/2/345 d", "X", "1/2/345 d" },
+        { "X 123/1/87 d", "X", "123/1/87 d" },
+        { "X 1.2.87 d", "X", "1.2.87 d" },
+        { "X 3-17-87x d", "X", "3-17-87x d" },
+    };
+    for (auto const& row : rows) {
+        SCOPED_TRACE(row.line);
+        auto entry = fbbsconv::split_entry_line(row.line);
+        EXPECT_EQ(entry.name, row.name);
+        EXPECT_EQ(entry.description, row.description);
+    }
+}
+
+TEST(FilesBbsLine, NameFieldOfAName)
+{
+    struct Row {
+        std::string name, field;
+        bool eight_three;
+    };
+    Row const rows[] = {
+        { "GAME.ZIP", "GAME    .ZIP", true },
+        { "README", "README  .   ", true },
+        { "A.B", "A       .B  ", true },
+        { "A.", "A       .   ", true },
+        { "12345678.123", "12345678.123", true },
+        { "game.zip", "game    .zip", true },
+        // The last dot splits the name.
+        { "a.b.c", "a.b     .c  ", true },
+        { "123456789.ZIP", "123456789.ZIP", false },
+        { "123456789", "123456789", false },
+        { "GAME.ZIPX", "GAME.ZIPX", false },
+        { ".profile", ".profile", false },
+        { ".", ".", false },
+        { "AmigaFax1_42.lha", "AmigaFax1_42.lha", false },
+    };
+    for (auto const& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto field = fbbsconv::name_field_of(row.name);
+        EXPECT_EQ(field.text.view(), row.field);
+        EXPECT_EQ(field.eight_three, row.eight_three);
+    }
+}
