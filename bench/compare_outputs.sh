@@ -58,6 +58,7 @@ for size in large small; do
   compare "lstconv $size" "$f" "" pcb.lst lstconv pcb.lst pcb.out
   compare "netconv $size" "$f" "" net.lst netconv net.lst net.out
   compare "brentcnv $size" "$f" "" brent.lst brentcnv brent.lst brent.out
+  compare "fbbsconv $size" "$f" "" files.bbs fbbsconv files.bbs fbbs.out
   compare "vollist $size" "$f" "" afil vollist BENCHVOL
   compare "sealline $size" "$f" "" idx.seq sealline idx.seq seal.out
   compare "sealline $size to standard output" "$f" "" idx.seq sealline idx.seq

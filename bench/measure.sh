@@ -23,10 +23,13 @@ bench_folder() { # bench_folder NAME: sets $work and prints where it is
   fi
 }
 
-# prepare FOLDER LINES: the inputs of bench/generate.sh, made once for each size.
+# prepare FOLDER LINES: the inputs of bench/generate.sh, made once for each size and
+# made again when the generator changes.
 prepare() {
   mkdir -p "$1"
-  [ -f "$1/.n-$2" ] || { rm -rf "${1:?}"/*; bash "$root/bench/generate.sh" "$1" "$2"; touch "$1/.n-$2"; }
+  local made
+  made="$1/.n-$2-$(cksum < "$root/bench/generate.sh" | cut -d' ' -f1)"
+  [ -f "$made" ] || { rm -rf "${1:?}"/* "$1"/.n-*; bash "$root/bench/generate.sh" "$1" "$2"; touch "$made"; }
 }
 
 # make_inputs FOLDER INDEX LIST FORMAT: the merger's inputs, as record files and as CSV

@@ -84,6 +84,7 @@ row() {
 row lstconv "cat 1.5" "" pcb.lst pcb.out "$bin/lstconv" pcb.lst pcb.out
 row netconv "cat 1.5" "" net.lst net.out "$bin/netconv" net.lst net.out
 row brentcnv "cat 1.5" "" brent.lst brent.out "$bin/brentcnv" brent.lst brent.out
+row fbbsconv "cat 1.5" "" files.bbs fbbs.out "$bin/fbbsconv" files.bbs fbbs.out
 row vollist "cat 1.5" "" afil BENCHVOL.txt "$bin/vollist" BENCHVOL
 row sealline "cat 1.5" "" idx.seq seal.out "$bin/sealline" idx.seq seal.out
 row padcols "cat 1.5" "" vol.txt pad.out "$bin/padcols" vol.txt pad.out

@@ -60,6 +60,7 @@ int main(int argc, char** argv)
     run.declare_long_output_lines();
 
     common::Line BLINE;
+    common::Line BNAME; // the name field of the open entry
     OpenEntry entry;
     while (!run.BBS.at_end()) {
         run.read_line(BLINE);
@@ -78,10 +79,9 @@ int main(int argc, char** argv)
         case fbbsconv::LineKind::entry: {
             close_entry(run, entry);
             fbbsconv::EntryLine parts = fbbsconv::split_entry_line(line);
-            fbbsconv::NameField field = fbbsconv::name_field_of(parts.name);
-            if (!field.eight_three)
+            if (!fbbsconv::make_name_field(parts.name, BNAME))
                 run.losses.count(long_names, run.line_number);
-            open_entry(run, entry, field.text.view(), parts.description);
+            open_entry(run, entry, BNAME.view(), parts.description);
             break;
         }
         }

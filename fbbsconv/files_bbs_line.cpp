@@ -1,29 +1,36 @@
 #include "fbbsconv/files_bbs_line.h"
 
 #include <algorithm>
-#include <iterator>
 
 namespace fbbsconv {
 
 namespace {
-    constexpr std::string_view blanks = " \t";
-    constexpr std::string_view rule_characters = "-=*~_";
     constexpr std::size_t shortest_rule = 4;
     constexpr std::size_t root_width = 8;
     constexpr std::size_t extension_width = 3;
 
+    // The scans below are plain loops: the set searches of string_view call memchr once
+    // a byte, which made fbbsconv four times as slow as cat (the fbbsconv row of
+    // `bash bench/run.sh`, goal 1.5).
+    bool is_blank(char c) { return c == ' ' || c == '\t'; }
     bool is_digit(char c) { return c >= '0' && c <= '9'; }
+    bool is_rule_character(char c) { return c == '-' || c == '=' || c == '*' || c == '~' || c == '_'; }
+    bool is_size_unit(char c) { return c == 'K' || c == 'k' || c == 'M' || c == 'm'; }
 
     std::string_view without_leading_blanks(std::string_view text)
     {
-        auto first = text.find_first_not_of(blanks);
-        return first == std::string_view::npos ? std::string_view {} : text.substr(first);
+        std::size_t first = 0;
+        while (first < text.size() && is_blank(text[first]))
+            ++first;
+        return text.substr(first);
     }
 
     std::string_view without_trailing_blanks(std::string_view text)
     {
-        auto last = text.find_last_not_of(blanks);
-        return last == std::string_view::npos ? std::string_view {} : text.substr(0, last + 1);
+        std::size_t end = text.size();
+        while (end > 0 && is_blank(text[end - 1]))
+            --end;
+        return text.substr(0, end);
     }
 
     // How many digits text begins with.
@@ -46,7 +53,7 @@ namespace {
     {
         if (word == "<DIR>")
             return true;
-        if (!word.empty() && std::string_view("KkMm").find(word.back()) != std::string_view::npos)
+        if (!word.empty() && is_size_unit(word.back()))
             word.remove_suffix(1);
         std::size_t digits = leading_digits(word);
         if (digits == 0)
@@ -80,11 +87,17 @@ namespace {
     }
 
     // The word at the front of text: the bytes up to the first blank or TAB.
-    std::string_view first_word(std::string_view text) { return text.substr(0, text.find_first_of(blanks)); }
+    std::string_view first_word(std::string_view text)
+    {
+        std::size_t end = 0;
+        while (end < text.size() && !is_blank(text[end]))
+            ++end;
+        return text.substr(0, end);
+    }
 
-    // Drops the word at the front of text, and the blanks and TABs after it, when test
-    // holds for it.
-    template<typename Test> void skip_word_if(std::string_view& text, Test test)
+    // Drops the word at the front of text, and the blanks and TABs after it, when it is
+    // of the kind the test takes.
+    void skip_word_if(std::string_view& text, bool (*test)(std::string_view word))
     {
         std::string_view word = first_word(text);
         if (test(word))
@@ -94,15 +107,14 @@ namespace {
 
 LineKind kind_of(std::string_view line)
 {
-    std::string_view text = without_leading_blanks(line);
-    if (text.empty())
+    if (line.empty())
         return LineKind::blank;
-    if (text.size() < line.size())
-        return LineKind::continuation;
-    if (rule_characters.find(line[0]) != std::string_view::npos) {
-        std::size_t run = line.find_first_not_of(line[0]);
-        if (run == std::string_view::npos)
-            run = line.size();
+    if (is_blank(line[0]))
+        return without_leading_blanks(line).empty() ? LineKind::blank : LineKind::continuation;
+    if (is_rule_character(line[0])) {
+        std::size_t run = 1;
+        while (run < line.size() && line[run] == line[0])
+            ++run;
         if (run >= shortest_rule && without_leading_blanks(line.substr(run)).empty())
             return LineKind::rule;
     }
@@ -129,19 +141,23 @@ EntryLine split_entry_line(std::string_view line)
     return entry;
 }
 
-NameField name_field_of(std::string_view name)
+bool make_name_field(std::string_view name, common::Line& field)
 {
     auto dot = name.rfind('.');
     std::string_view root = name.substr(0, dot);
     std::string_view extension = dot == std::string_view::npos ? std::string_view {} : name.substr(dot + 1);
-    if (root.empty() || root.size() > root_width || extension.size() > extension_width)
-        return { common::Line(name), false };
-    char field[root_width + 1 + extension_width];
-    std::fill(std::begin(field), std::end(field), ' ');
-    root.copy(field, root.size());
-    field[root_width] = '.';
-    extension.copy(field + root_width + 1, extension.size());
-    return { common::Line(std::string_view(field, sizeof field)), true };
+    char* bytes = field.data();
+    if (root.empty() || root.size() > root_width || extension.size() > extension_width) {
+        name.copy(bytes, name.size());
+        field.set_length(name.size());
+        return false;
+    }
+    std::fill(bytes, bytes + root_width + 1 + extension_width, ' ');
+    root.copy(bytes, root.size());
+    bytes[root_width] = '.';
+    extension.copy(bytes + root_width + 1, extension.size());
+    field.set_length(root_width + 1 + extension_width);
+    return true;
 }
 
 }

@@ -31,15 +31,11 @@ struct EntryLine {
 // skipped; the rest without its trailing blanks and TABs is the description.
 EntryLine split_entry_line(std::string_view line);
 
-struct NameField {
-    common::Line text;
-    bool eight_three; // false: the name did not fit 8.3 and is kept as it stands
-};
-
 // A name that fits 8.3 (a root of 1 to 8 characters before its last dot, an extension
 // of 0 to 3 after it) as the 12 characters VOLLIST gives the same file: the root padded
 // with blanks to 8, the dot, the extension padded to 3 ("README" gives "README  .   ").
-// Any other name as it stands.
-NameField name_field_of(std::string_view name);
+// Any other name as it stands, and the result false. The field is the caller's, filled
+// in place on every entry line.
+bool make_name_field(std::string_view name, common::Line& field);
 
 }

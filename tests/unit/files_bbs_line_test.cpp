@@ -139,11 +139,14 @@ TEST(FilesBbsLine, NameFieldOfAName)
         { ".profile", ".profile", false },
         { ".", ".", false },
         { "AmigaFax1_42.lha", "AmigaFax1_42.lha", false },
+        { "A.B", "A       .B  ", true },
     };
+    // One field for all the rows, filled in place, as the converter fills it: a short
+    // field after a long one keeps none of it.
+    common::Line field;
     for (auto const& row : rows) {
         SCOPED_TRACE(row.name);
-        auto field = fbbsconv::name_field_of(row.name);
-        EXPECT_EQ(field.text.view(), row.field);
-        EXPECT_EQ(field.eight_three, row.eight_three);
+        EXPECT_EQ(fbbsconv::make_name_field(row.name, field), row.eight_three);
+        EXPECT_EQ(field.view(), row.field);
     }
 }
