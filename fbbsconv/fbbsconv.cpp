@@ -2,7 +2,6 @@
 // CD-ROM) into list text, one line per listed file: the quoted name field and the quoted
 // description, its indented continuation lines joined on.
 #include "common/list_conversion.h"
-#include "common/list_entry.h"
 #include "fbbsconv/files_bbs_line.h"
 #include "platform/keyboard_break.h"
 
@@ -28,9 +27,10 @@ void close_entry(common::ListConversion& run, OpenEntry& entry)
     entry.open = false;
 }
 
-void open_entry(common::ListConversion& run, OpenEntry& entry, std::string_view name_field, std::string_view description)
+void open_entry(common::ListConversion& run, OpenEntry& entry, fbbsconv::NameField const& name, std::string_view description)
 {
-    run.check_write(common::write_entry_opening(run.OUT, name_field, description));
+    run.check_write(
+        run.OUT.write_pieces(std::string_view("\""), name.text(), std::string_view("\",\""), description));
     entry.open = true;
     entry.description_empty = description.empty();
 }
@@ -39,9 +39,8 @@ void continue_entry(common::ListConversion& run, OpenEntry& entry, std::string_v
 {
     if (text.empty())
         return;
-    if (!entry.description_empty)
-        run.check_write(run.OUT.write_text(" "));
-    run.check_write(run.OUT.write_text(text));
+    run.check_write(entry.description_empty ? run.OUT.write_text(text)
+                                            : run.OUT.write_pieces(std::string_view(" "), text));
     entry.description_empty = false;
 }
 
@@ -60,28 +59,29 @@ int main(int argc, char** argv)
     run.declare_long_output_lines();
 
     common::Line BLINE;
-    common::Line BNAME; // the name field of the open entry
     OpenEntry entry;
     while (!run.BBS.at_end()) {
         run.read_line(BLINE);
         std::string_view line = BLINE.view();
-        switch (fbbsconv::kind_of(line)) {
+        fbbsconv::ListLine sorted = fbbsconv::classify(line);
+        switch (sorted.kind) {
         case fbbsconv::LineKind::blank:
         case fbbsconv::LineKind::rule:
             close_entry(run, entry);
             break;
         case fbbsconv::LineKind::continuation:
             if (entry.open)
-                continue_entry(run, entry, fbbsconv::continuation_text(line));
+                continue_entry(run, entry, sorted.continuation);
             else
                 run.losses.count(headings, run.line_number);
             break;
         case fbbsconv::LineKind::entry: {
             close_entry(run, entry);
             fbbsconv::EntryLine parts = fbbsconv::split_entry_line(line);
-            if (!fbbsconv::make_name_field(parts.name, BNAME))
+            fbbsconv::NameField name = fbbsconv::name_field_of(parts.name);
+            if (!name.eight_three)
                 run.losses.count(long_names, run.line_number);
-            open_entry(run, entry, BNAME.view(), parts.description);
+            open_entry(run, entry, name, parts.description);
             break;
         }
         }

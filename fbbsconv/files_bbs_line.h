@@ -2,8 +2,7 @@
 // The lines of a FILES.BBS list (and of its relatives, WILDCAT.TXT and the lists of the
 // shareware CD-ROMs) and what each one gives: one line per file, a name, perhaps a
 // counter, a size and a date, then a description that indented lines continue.
-#include "common/fixed_string.h"
-
+#include <array>
 #include <string_view>
 
 namespace fbbsconv {
@@ -15,11 +14,15 @@ enum class LineKind {
     entry,        // any other line: the name of a file and its description
 };
 
-LineKind kind_of(std::string_view line);
+struct ListLine {
+    LineKind kind;
+    // What a continuation line adds to the description: its text without the blanks and
+    // TABs at both ends, and without one leading "|" or "+" and the blanks and TABs after
+    // it.
+    std::string_view continuation;
+};
 
-// What a continuation line adds to the description: its text without the blanks and
-// TABs at both ends, and without one leading "|" or "+" and the blanks and TABs after it.
-std::string_view continuation_text(std::string_view line);
+ListLine classify(std::string_view line);
 
 struct EntryLine {
     std::string_view name;        // the first word
@@ -31,11 +34,20 @@ struct EntryLine {
 // skipped; the rest without its trailing blanks and TABs is the description.
 EntryLine split_entry_line(std::string_view line);
 
+// The name field of an entry. One that fits 8.3 is built in a fixed array, so that it is
+// written as one piece (goal: within 1.5x cat, the fbbsconv row of `bash bench/run.sh`).
+struct NameField {
+    std::array<char, 12> padded;
+    std::string_view whole; // the name, where it did not fit 8.3
+    bool eight_three;
+
+    std::string_view text() const { return eight_three ? std::string_view(padded.data(), padded.size()) : whole; }
+};
+
 // A name that fits 8.3 (a root of 1 to 8 characters before its last dot, an extension
 // of 0 to 3 after it) as the 12 characters VOLLIST gives the same file: the root padded
 // with blanks to 8, the dot, the extension padded to 3 ("README" gives "README  .   ").
-// Any other name as it stands, and the result false. The field is the caller's, filled
-// in place on every entry line.
-bool make_name_field(std::string_view name, common::Line& field);
+// Any other name as it stands.
+NameField name_field_of(std::string_view name);
 
 }

@@ -38,7 +38,7 @@ TEST(FilesBbsLine, KindOfEachLine)
     };
     for (auto const& row : rows) {
         SCOPED_TRACE(row.line);
-        EXPECT_EQ(fbbsconv::kind_of(row.line), row.kind);
+        EXPECT_EQ(fbbsconv::classify(row.line).kind, row.kind);
     }
 }
 
@@ -63,7 +63,9 @@ TEST(FilesBbsLine, ContinuationText)
     };
     for (auto const& row : rows) {
         SCOPED_TRACE(row.line);
-        EXPECT_EQ(fbbsconv::continuation_text(row.line), row.text);
+        auto sorted = fbbsconv::classify(row.line);
+        EXPECT_EQ(sorted.kind, LineKind::continuation);
+        EXPECT_EQ(sorted.continuation, row.text);
     }
 }
 
@@ -139,14 +141,11 @@ TEST(FilesBbsLine, NameFieldOfAName)
         { ".profile", ".profile", false },
         { ".", ".", false },
         { "AmigaFax1_42.lha", "AmigaFax1_42.lha", false },
-        { "A.B", "A       .B  ", true },
     };
-    // One field for all the rows, filled in place, as the converter fills it: a short
-    // field after a long one keeps none of it.
-    common::Line field;
     for (auto const& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(fbbsconv::make_name_field(row.name, field), row.eight_three);
-        EXPECT_EQ(field.view(), row.field);
+        auto field = fbbsconv::name_field_of(row.name);
+        EXPECT_EQ(field.text(), row.field);
+        EXPECT_EQ(field.eight_three, row.eight_three);
     }
 }
