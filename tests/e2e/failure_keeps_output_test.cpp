@@ -30,6 +30,11 @@ TEST(FailureKeepsOutput, LinesConvertedBeforeAReadFailureAreWrittenOut)
             "ABC.ZIP         12345  03-17-87  Sample archive \r\n"
             "DEF.ZIP          2048  01-02-90  Other \r\n",
             "\"ABC     .ZIP\",\"Sample archive\"\r\n\"DEF     .ZIP\",\"Other" },
+        { "fbbsconv",
+            "ABC.ZIP  Sample archive\r\n"
+            "  of two parts\r\n"
+            "DEF.ZIP  Other\r\n",
+            "\"ABC     .ZIP\",\"Sample archive of two parts\"\r\n\"DEF     .ZIP\",\"Other" },
         { "sealline", "\"A\",1,\"open\r\n\"B\",2,\"closed\"\r\n", "\"A\",1,\"open\"\r\n\"B\",2,\"closed\"\r\n" },
         { "padcols", "A.ZIP,1,03-17-87,SW1\r\n", "A.ZIP,1,03-17-87,SW1,\"\",\"\"\r\n" },
     };
