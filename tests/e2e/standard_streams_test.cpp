@@ -46,10 +46,12 @@ TEST(StandardStreams, StandardOutputOntoAnInputIsRefusedBeforeAnythingIsWritten)
     std::string const refused = ": cannot write standard output: it is ";
     Row const rows[] = {
         { "lstconv", " in.txt out.txt R in.txt", "lstconv" + refused + "the input file in.txt\n" },
+        { "lstconv", " in.txt '' R in.txt", "lstconv" + refused + "the input file in.txt\n" },
         { "netconv", " in.txt out.txt R in.txt", "netconv" + refused + "the input file in.txt\n" },
         { "brentcnv", " '' out.txt < in.txt R in.txt", "brentcnv" + refused + "the file of standard input\n" },
         { "fbbsconv", " in.txt out.txt R in.txt", "fbbsconv" + refused + "the input file in.txt\n" },
         { "sealline", " in.txt R in.txt", "sealline" + refused + "the input file in.txt\n" },
+        { "padcols", " '' < in.txt R in.txt", "padcols" + refused + "the file of standard input\n" },
         // Nothing would go to standard output here; the rule is the same for every run.
         { "padcols", " in.txt out.txt R in.txt", "padcols" + refused + "the input file in.txt\n" },
         // The menu comes before the answer: all four inputs are looked at.
