@@ -2,6 +2,9 @@
 
 #include "common/text_ops.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace common {
 
 void read_list_line(std::string_view line, BBSREC& record)
@@ -10,11 +13,20 @@ void read_list_line(std::string_view line, BBSREC& record)
     record.DESC.assign(cut(line, 16, static_cast<int>(line.size()) - 15));
 }
 
+std::size_t put_list_line(BBSREC const& record, char* out)
+{
+    char* const start = out;
+    out = put_field(out, record.FILENAME);
+    *out++ = ',';
+    auto const before_desc = static_cast<std::size_t>(out - start);
+    std::memcpy(out, record.DESC.data(), Line::capacity);
+    return std::min(before_desc + record.DESC.length(), Line::capacity);
+}
+
 Line format_list_line(BBSREC const& record)
 {
-    Line text = join(record.FILENAME.view(), ",");
-    append(text, record.DESC.view());
-    return text;
+    char text[list_line_room];
+    return Line(std::string_view(text, put_list_line(record, text)));
 }
 
 }

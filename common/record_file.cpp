@@ -50,13 +50,13 @@ void RecordStore::read_ahead(std::size_t records)
     m_block_fill = 0;
 }
 
-Status RecordStore::read(unsigned char* image)
+Status RecordStore::read(unsigned char* image, std::size_t& got)
 {
+    got = 0;
     if (!m_file.is_open())
         return failure(error::file_not_open);
     if (m_created)
         return failure(error::not_open_for_input);
-    std::size_t got = 0;
     if (!m_block.empty()) {
         bool inside = m_position >= m_block_start && m_position + m_record_size <= m_block_start + m_block_fill;
         if (!inside) {
@@ -95,24 +95,42 @@ Status RecordStore::flush()
     return from_os(os_error);
 }
 
-Status RecordStore::write(unsigned char const* image)
+Status RecordStore::place_for_write(unsigned char*& place)
 {
+    place = nullptr;
     if (!m_file.is_open())
         return failure(error::file_not_open);
+    if (m_pending.empty())
+        return success();
     m_block_fill = 0; // what was read ahead may be stale now
-    if (!m_pending.empty()) {
-        // A write elsewhere than right after the kept records starts a block of its own.
-        if (m_pending_fill > 0 && m_position != m_pending_start + m_pending_fill)
-            if (Status status = flush(); status.failed())
-                return status;
-        if (m_pending_fill == 0)
-            m_pending_start = m_position;
-        std::memcpy(m_pending.data() + m_pending_fill, image, m_record_size);
-        m_pending_fill += m_record_size;
-        m_position += m_record_size;
-        m_file_size = std::max(m_file_size, m_position);
-        return m_pending_fill == m_pending.size() ? flush() : success();
+    // A write elsewhere than right after the kept records starts a block of its own.
+    if (m_pending_fill > 0 && m_position != m_pending_start + m_pending_fill)
+        if (Status status = flush(); status.failed())
+            return status;
+    if (m_pending_fill == 0)
+        m_pending_start = m_position;
+    place = m_pending.data() + m_pending_fill;
+    return success();
+}
+
+Status RecordStore::wrote_in_place()
+{
+    m_pending_fill += m_record_size;
+    m_position += m_record_size;
+    m_file_size = std::max(m_file_size, m_position);
+    return m_pending_fill == m_pending.size() ? flush() : success();
+}
+
+Status RecordStore::write(unsigned char const* image)
+{
+    unsigned char* place = nullptr;
+    if (Status status = place_for_write(place); status.failed())
+        return status;
+    if (place) {
+        std::memcpy(place, image, m_record_size);
+        return wrote_in_place();
     }
+    m_block_fill = 0; // what was read ahead may be stale now
     std::size_t written = 0;
     auto os_error = m_file.write_at(m_position, image, m_record_size, written);
     if (written == m_record_size)

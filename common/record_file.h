@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,33 @@ public:
     // Fewer bytes than a record: code 100; the bytes that were there go to the start of
     // the image, the rest of it is untouched, and the position moves past them. A
     // created file is not read: code 104.
-    Status read(unsigned char* image);
+    Status read(unsigned char* image)
+    {
+        std::size_t got = 0;
+        return read(image, got);
+    }
+    // The same, telling how many bytes went to the image, also when it fails.
+    Status read(unsigned char* image, std::size_t& got);
+    // The next record's image where it lies in the block read ahead, the position moved
+    // past it; null when the block does not hold it whole, and read() must be used. A
+    // file read front to back then copies each record once, from the block (goal:
+    // recflip modes 3 and 4 within 1.3x their I/O floor, docs/performance.md).
+    unsigned char const* take_from_block()
+    {
+        if (m_position < m_block_start || m_position + m_record_size > m_block_start + m_block_fill)
+            return nullptr;
+        unsigned char const* image = m_block.data() + (m_position - m_block_start);
+        m_position += m_record_size;
+        return image;
+    }
     Status write(unsigned char const* image);
+    // For a file written with write_behind: the place of the next record's image in the
+    // kept block (the block written out first when the record does not follow it), null
+    // when records are not kept. An image put there is written by wrote_in_place(), as
+    // write() of the same image would, with no copy made first (goal: recflip modes 1
+    // and 2 within 1.3x their I/O floor, docs/performance.md).
+    Status place_for_write(unsigned char*& place);
+    Status wrote_in_place();
     Status count(std::int64_t& records) const;
     Status at_end(bool& result) const;
     Status close();
@@ -80,14 +106,35 @@ public:
     Status seek(std::int64_t record_number) { return m_store.seek(record_number); }
     Status read(Record& record)
     {
-        // The record's own image first, so that a short read keeps what it held.
-        record.encode(m_image.data());
-        Status status = m_store.read(m_image.data());
-        record.decode(m_image.data());
+        if (unsigned char const* image = m_store.take_from_block()) {
+            record.decode(image);
+            return success();
+        }
+        std::size_t got = 0;
+        Status status = m_store.read(m_image.data(), got);
+        if (got == Record::size) {
+            record.decode(m_image.data());
+            return status;
+        }
+        // A short read keeps what the record held past the bytes that were there. Only
+        // then is the record's own image made (goal: recflip modes 3 and 4 within 1.3x
+        // their I/O floor, docs/performance.md).
+        std::array<unsigned char, Record::size> held;
+        record.encode(held.data());
+        if (got > 0)
+            std::memcpy(held.data(), m_image.data(), got);
+        record.decode(held.data());
         return status;
     }
     Status write(Record const& record)
     {
+        unsigned char* place = nullptr;
+        if (Status status = m_store.place_for_write(place); status.failed())
+            return status;
+        if (place) {
+            record.encode(place);
+            return m_store.wrote_in_place();
+        }
         record.encode(m_image.data());
         return m_store.write(m_image.data());
     }

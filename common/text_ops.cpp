@@ -1,6 +1,7 @@
 #include "common/text_ops.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 
 namespace common {
@@ -86,18 +87,18 @@ bool text_to_number(std::string_view text, std::int32_t& value)
     return true;
 }
 
+std::size_t write_decimal(std::int32_t value, char* out)
+{
+    // Two digits at a time from a table (goal: recflip mode 3 within 1.3x its I/O floor,
+    // docs/performance.md); eleven places hold "-2147483648".
+    return static_cast<std::size_t>(std::to_chars(out, out + 11, value).ptr - out);
+}
+
 FixedString<11> number_to_text(std::int32_t value)
 {
-    char digits[12];
-    int at = 12;
-    auto magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
-    do {
-        digits[--at] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    if (value < 0)
-        digits[--at] = '-';
-    return FixedString<11>(std::string_view(digits + at, static_cast<std::size_t>(12 - at)));
+    FixedString<11> text;
+    text.set_length(write_decimal(value, text.data()));
+    return text;
 }
 
 std::int32_t bytes_field_value(std::string_view text)

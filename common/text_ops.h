@@ -2,7 +2,9 @@
 // The operations on texts that the line formats rest on. Positions count from 1.
 #include "common/fixed_string.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace common {
@@ -40,6 +42,20 @@ bool text_to_number(std::string_view text, std::int32_t& value);
 
 // Decimal digits, "-" before a negative value, no leading zeros or blanks.
 FixedString<11> number_to_text(std::int32_t value);
+// The same digits written at out, which has room for 11; gives their count.
+std::size_t write_decimal(std::int32_t value, char* out);
+
+// Puts the field at out with all its N byte positions, those past its length included,
+// and gives the end of its text: a copy of a constant size, with no call and no branch
+// on the length, for formats written straight into an output buffer (goal: recflip
+// modes 3 and 4 within 1.3x their I/O floor, docs/performance.md). out must have room
+// for N bytes; what lies past the text is overwritten by whatever comes next.
+template<std::size_t N>
+char* put_field(char* out, FixedString<N> const& field)
+{
+    std::memcpy(out, field.data(), N);
+    return out + field.length();
+}
 
 // The BYTES field of index text: leading blanks skipped, 0 for anything not a number.
 std::int32_t bytes_field_value(std::string_view text);

@@ -47,6 +47,20 @@ public:
         }
         return write_each({ std::string_view(pieces)... });
     }
+    // Building in place: a place for count bytes (at most buffer_size) in the buffer,
+    // or null when fewer are free or the output is a console or not open; then the
+    // caller writes the text through the pointer and gives its length to commit(). Null
+    // sends the caller to write_pieces, so that a full buffer is written out exactly
+    // as the same text given to write_pieces would be.
+    char* room(std::size_t count)
+    {
+        return m_buffered && count <= buffer_size - m_fill ? reinterpret_cast<char*>(m_buffer.get() + m_fill) : nullptr;
+    }
+    void commit(std::size_t count)
+    {
+        m_fill += count;
+        m_written += count;
+    }
     // How many bytes were given to write_text and write_line since the file was created.
     std::uint64_t bytes_written() const { return m_written; }
     // Writes out what is buffered and releases the file; standard output is only flushed.

@@ -74,11 +74,31 @@ void text_to_records(State& state, std::string const& text_name, std::string con
     losses.tell();
 }
 
+// A record's line and its CR LF, built straight in the output's buffer where there is
+// room; put(record, out, full_length) puts the line, room_needed bytes at most, and
+// gives its length. Gives the line's length before the cut to 255 bytes.
+template<typename Record, typename Put>
+std::size_t write_record_line(State& state, common::TextOutput& text, Record const& record,
+    std::size_t room_needed, Put put)
+{
+    std::size_t full_length = 0;
+    if (char* out = text.room(room_needed + 2)) {
+        std::size_t length = put(record, out, full_length);
+        out[length] = '\r';
+        out[length + 1] = '\n';
+        text.commit(length + 2);
+        return full_length;
+    }
+    char line[common::index_line_room > common::list_line_room ? common::index_line_room : common::list_line_room];
+    std::size_t length = put(record, line, full_length);
+    state.report.check(text.write_line(std::string_view(line, length)), "write", text.name());
+    return full_length;
+}
+
 // Records become lines until the last whole record; a trailing fragment gives no line.
-// length gives a record's line before the cut to 255 bytes.
-template<typename Record, typename Format, typename Length>
+template<typename Record, typename Put>
 void records_to_text(State& state, std::string const& record_name, std::string const& text_name, Record& record,
-    Format format, Length length)
+    std::size_t room_needed, Put put)
 {
     common::LossReport losses { tool, record_name };
     std::size_t const lines_cut = losses.kind("lines cut to 255 bytes");
@@ -105,11 +125,8 @@ void records_to_text(State& state, std::string const& record_name, std::string c
         }
         state.report.check(read, "read", record_name);
         ++state.R;
-        common::Line const line = format(record);
-        // Only a full line can have lost bytes to the cut.
-        if (line.length() == common::Line::capacity && length(record) > common::Line::capacity)
+        if (write_record_line(state, text, record, room_needed, put) > common::Line::capacity)
             losses.count(lines_cut, static_cast<std::uint64_t>(state.R));
-        state.report.check(text.write_line(line.view()), "write", text_name);
     }
     state.report.check(records.close(), "close", record_name);
     // Closing writes out the last buffered lines.
@@ -150,11 +167,14 @@ int main()
             [](common::Line const& line, common::INDXREC& record) { return common::read_index_line(line, record); });
         break;
     case 3:
-        records_to_text(state, "out.rnd", "out.txt", state.IDXR, common::format_index_line, common::index_line_length);
+        records_to_text(state, "out.rnd", "out.txt", state.IDXR, common::index_line_room, common::put_index_line);
         break;
     case 4:
-        records_to_text(
-            state, "bbsout.rnd", "bbsout.seq", state.BBSR, common::format_list_line, common::list_line_length);
+        records_to_text(state, "bbsout.rnd", "bbsout.seq", state.BBSR, common::list_line_room,
+            [](common::BBSREC const& record, char* out, std::size_t& full_length) {
+                full_length = common::list_line_length(record);
+                return common::put_list_line(record, out);
+            });
         break;
     default:
         break; // any other answer selects nothing

@@ -85,3 +85,35 @@ TEST(IndexText, WrittenLineIsCutAt255InsideDesc)
     EXPECT_TRUE(line.view().starts_with("\"N\",-7,,,,ddd"));
     EXPECT_EQ(common::index_line_length(record), 3u + 2 + 5 + 255); // name, BYTES, commas, DESC
 }
+
+TEST(IndexText, FieldsEndAtTheFirstFiveCommasWhereverTheyStand)
+{
+    // The commas are looked for sixteen bytes at a time: put them on both sides of every
+    // step, and give lines fewer than five.
+    for (std::size_t lead = 0; lead < 34; ++lead) {
+        for (std::size_t count = 0; count <= 6; ++count) {
+            std::string line(lead, 'x');
+            for (std::size_t k = 0; k < count; ++k)
+                line += "," + std::string(k + 1, static_cast<char>('a' + k));
+            SCOPED_TRACE(line);
+            // The fields split off one at a time: a field without a comma after it is
+            // empty and leaves the rest of the line to DESC.
+            std::string rest = line;
+            std::string fields[5];
+            for (auto& field : fields) {
+                auto comma = rest.find(',');
+                if (comma == std::string::npos)
+                    continue;
+                field = rest.substr(0, comma);
+                rest.erase(0, comma + 1);
+            }
+            common::INDXREC record;
+            common::read_index_line(common::Line(line), record);
+            EXPECT_EQ(record.FILENAME.view(), std::string_view(fields[0]).substr(0, 15));
+            EXPECT_EQ(record.DATE.view(), std::string_view(fields[2]).substr(0, 12));
+            EXPECT_EQ(record.VOL.view(), fields[3]);
+            EXPECT_EQ(record.CAT.view(), fields[4]);
+            EXPECT_EQ(record.DESC.view(), rest + "\"");
+        }
+    }
+}
