@@ -1,13 +1,11 @@
 #include "common/text_stream.h"
 
+#include "common/stop_scan.h"
 #include "common/text_ops.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace common {
 
@@ -18,35 +16,6 @@ namespace {
     constexpr unsigned char lf = 0x0A;
     constexpr unsigned char comma = ',';
     constexpr std::size_t number_token_limit = 32;
-
-    // How many bytes from start come before the first of the stop bytes (count when
-    // none does): the one scan behind lines, items and skipped rests. Sixteen bytes are
-    // looked at a time where the processor allows, for the streaming tools' goal of 1.5
-    // times cat of the same input (3 for slashfix): the rows sealline, padcols, lstconv,
-    // netconv, brentcnv, vollist and slashfix of `bash bench/run.sh` measure it.
-    template <unsigned char... Stops>
-    std::size_t bytes_before_stop(unsigned char const* start, std::size_t count)
-    {
-        std::size_t at = 0;
-#if defined(__SSE2__)
-        for (; at + 16 <= count; at += 16) {
-            __m128i block = _mm_loadu_si128(reinterpret_cast<__m128i const*>(start + at));
-            __m128i stops = _mm_setzero_si128();
-            ((stops = _mm_or_si128(stops, _mm_cmpeq_epi8(block, _mm_set1_epi8(static_cast<char>(Stops))))),
-                ...);
-            if (int mask = _mm_movemask_epi8(stops))
-                return at + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
-        }
-#endif
-        constexpr unsigned char highest = std::max({ Stops... });
-        for (; at < count; ++at) {
-            unsigned char c = start[at];
-            // Most bytes lie above every stop byte, and one compare passes them.
-            if (c <= highest && ((c == Stops) || ...))
-                break;
-        }
-        return at;
-    }
 }
 
 TextInput::TextInput()
@@ -78,10 +47,8 @@ Status TextInput::open_console()
     return status;
 }
 
-bool TextInput::fill()
+bool TextInput::refill()
 {
-    if (m_position < m_fill)
-        return true;
     if (m_data_ended || m_read_status.failed() || !m_file.is_open())
         return false;
     std::size_t count = 0;
@@ -96,13 +63,6 @@ bool TextInput::fill()
         return false;
     }
     return true;
-}
-
-bool TextInput::at_end()
-{
-    if (!fill())
-        return m_read_status.ok() || !m_file.is_open();
-    return m_buffer[m_position] == ctrl_z;
 }
 
 template <unsigned char... Stops> int TextInput::read_to_stop(Line& text)
@@ -143,6 +103,28 @@ template <unsigned char... Stops> int TextInput::skip_to_stop()
     return -1;
 }
 
+template <unsigned char... Stops>
+[[gnu::always_inline]] inline int TextInput::view_to_stop(std::string_view& text, Line& spill)
+{
+    if (fill()) {
+        unsigned char const* start = m_buffer.get() + m_position;
+        std::size_t left = m_fill - m_position;
+        std::size_t room = std::min(left, Line::capacity);
+        std::size_t taken = bytes_before_stop<Stops...>(start, room);
+        // The byte after the stop is in the buffer too, so that taking a CR LF reads no
+        // further block over the bytes the view shows.
+        if (taken < room && taken + 1 < left) {
+            text = { reinterpret_cast<char const*>(start), taken };
+            m_position += taken;
+            m_line_cut = false;
+            return m_buffer[m_position];
+        }
+    }
+    int stop = read_to_stop<Stops...>(spill);
+    text = spill.view();
+    return stop;
+}
+
 void TextInput::take_line_end(int stop)
 {
     if (stop == lf) {
@@ -164,6 +146,17 @@ Status TextInput::read_line(Line& line)
 Status TextInput::read_item(Line& item)
 {
     int stop = read_to_stop<comma, cr, lf, ctrl_z>(item);
+    m_item_ended_line = stop != comma;
+    if (stop == comma)
+        ++m_position;
+    else
+        take_line_end(stop);
+    return m_read_status;
+}
+
+Status TextInput::read_item_from_blocks(std::string_view& item, Line& spill)
+{
+    int stop = view_to_stop<comma, cr, lf, ctrl_z>(item, spill);
     m_item_ended_line = stop != comma;
     if (stop == comma)
         ++m_position;

@@ -11,6 +11,7 @@
 // 255 bytes; the rest of it, up to and including its separator, is dropped.
 #include "common/error_code.h"
 #include "common/fixed_string.h"
+#include "common/stop_scan.h"
 #include "common/text_output.h"
 #include "platform/file_handle.h"
 
@@ -38,12 +39,37 @@ public:
     // exception: the byte after it is read to see whether it is an LF.
     Status open_console();
     // True when the next byte is a Ctrl-Z or no data is left. Consumes nothing.
-    bool at_end();
+    bool at_end() { return fill() ? m_buffer[m_position] == ctrl_z : m_read_status.ok() || !m_file.is_open(); }
     Status read_line(Line& line);
     // True when the line (or item) read last was longer than 255 bytes, so its end was dropped.
     bool line_was_cut() const { return m_line_cut; }
     // One item, ended by a comma, a line end, a Ctrl-Z or the end of the data.
     Status read_item(Line& item);
+    // The same item as a view, valid until the next read: of the read buffer while the
+    // item lies whole in it, else of spill, which gathers it. The tools that turn each
+    // item into output at once take it this way and copy nothing (for the goals of
+    // vollist and slashfix, their rows of `bash bench/run.sh`).
+    Status read_item(std::string_view& item, Line& spill)
+    {
+        // Inline while the item, its stop and the byte after it surely lie in the buffer:
+        // this runs for every item of vollist and slashfix (their goals, their rows of
+        // `bash bench/run.sh`). The rest goes the long way, which gives the same items.
+        if (m_fill - m_position > Line::capacity + 1) {
+            unsigned char const* start = m_buffer.get() + m_position;
+            std::size_t taken = bytes_before_stop<',', '\r', '\n', ctrl_z>(start, Line::capacity);
+            if (taken < Line::capacity) {
+                unsigned char stop = start[taken];
+                item = { reinterpret_cast<char const*>(start), taken };
+                m_line_cut = false;
+                m_item_ended_line = stop != ',';
+                m_position += taken + (stop == ctrl_z ? 0 : 1);
+                if (stop == '\r' && m_buffer[m_position] == '\n')
+                    ++m_position;
+                return m_read_status;
+            }
+        }
+        return read_item_from_blocks(item, spill);
+    }
     // True when the item read last was the last of its line: no comma ended it.
     bool item_ended_line() const { return m_item_ended_line; }
     // Drops the rest of the current line, up to and including its line end.
@@ -68,12 +94,17 @@ public:
     std::string const& name() const { return m_name; }
 
 private:
-    bool fill();
+    // True when a byte is there to be read, after reading the next block if need be. The
+    // test is inline since it runs for every line and item.
+    bool fill() { return m_position < m_fill || refill(); }
+    bool refill();
     // Copies the bytes up to the first of the stop bytes into text (its first 255) and
     // drops the rest up to that byte, which is left unread. Returns the stop byte, or
     // -1 when the data ended (or failed) first.
     template <unsigned char... Stops> int read_to_stop(Line& text);
     template <unsigned char... Stops> int skip_to_stop();
+    template <unsigned char... Stops> int view_to_stop(std::string_view& text, Line& spill);
+    Status read_item_from_blocks(std::string_view& item, Line& spill);
     // Consumes the line end that begins with stop; a Ctrl-Z or the end is left as it is.
     void take_line_end(int stop);
 

@@ -61,18 +61,23 @@ bool is_file_entry(std::string_view item)
 constexpr std::size_t size_column = 14;
 constexpr std::size_t size_width = 9;
 
-// A size is digits, with blanks around them only.
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// A size is digits, with blanks around them only. Tested a byte at a time, with no
+// search for each byte, since it runs for every entry (vollist's goal of 1.5 times cat).
 bool is_size(std::string_view field)
 {
-    auto first = field.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return false;
-    auto last = field.find_last_not_of(' ');
-    field = field.substr(first, last - first + 1);
-    return field.find_first_not_of("0123456789") == std::string_view::npos;
+    std::size_t at = 0;
+    while (at < field.size() && field[at] == ' ')
+        ++at;
+    std::size_t digits = 0;
+    while (at + digits < field.size() && is_digit(field[at + digits]))
+        ++digits;
+    at += digits;
+    while (at < field.size() && field[at] == ' ')
+        ++at;
+    return digits > 0 && at == field.size();
 }
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // The length of the run of digits at from (0 when none).
 std::size_t digits_at(std::string_view text, std::size_t from)
@@ -132,16 +137,23 @@ bool is_dropped_entry(ListingLine const& line)
         && !line.holds_directory && line.holds_date;
 }
 
-// Columns 1 to 31 with the separators put in, then "," and the whole label.
-// Builds the volume line into line, whose storage serves every line of the run.
-void build_volume_line(std::string& line, std::string_view item, std::string_view label)
+// The columns an entry keeps, counted from 0, with the bytes that stand between them.
+std::string_view columns(std::string_view item, std::size_t from, std::size_t to)
 {
-    line.assign(item.substr(0, kept_columns));
-    line[extension_point_column - 1] = '.';
-    line[size_comma_column - 1] = ',';
-    line[date_comma_column - 1] = ',';
-    line += ',';
-    line += label;
+    return { item.data() + from, to - from }; // an entry has at least 39 columns
+}
+
+// Columns 1 to 31 with the separators put in, then "," and the whole label. The pieces
+// go from the listing's read buffer straight into the output's write buffer, each of a
+// fixed size but the last, for vollist's goal of 1.5 times cat (its row of
+// `bash bench/run.sh`).
+common::Status write_volume_line(common::TextOutput& output, std::string_view item, std::string_view label_suffix)
+{
+    using std::string_view;
+    return output.write_pieces(columns(item, 0, extension_point_column - 1), string_view("."),
+        columns(item, extension_point_column, size_comma_column - 1), string_view(","),
+        columns(item, size_comma_column, date_comma_column - 1), string_view(","),
+        columns(item, date_comma_column, kept_columns), label_suffix, string_view("\r\n"));
 }
 
 std::string output_name_for(std::string_view label)
@@ -197,11 +209,11 @@ int main(int argc, char** argv)
         at = ListingLine { at.number + 1 };
     };
 
-    common::Line item;
-    std::string line;
+    common::Line spill;
+    std::string_view text;
+    std::string const label_suffix = "," + label;
     while (!listing.at_end()) {
-        report.check(listing.read_item(item), "read", listing_name);
-        std::string_view text = item.view();
+        report.check(listing.read_item(text, spill), "read", listing_name);
         if (listing.line_was_cut())
             losses.count(long_items, at.number);
         if (at.next_column == 1)
@@ -210,8 +222,7 @@ int main(int argc, char** argv)
             at.gave_volume_line = true;
             if (!is_size(text.substr(size_column - 1, size_width)))
                 losses.count(without_size, at.number);
-            build_volume_line(line, text, label);
-            report.check(output.write_line(line), "write", shown_output);
+            report.check(write_volume_line(output, text, label_suffix), "write", shown_output);
         } else {
             at.holds_directory = at.holds_directory || text.find("<DIR>") != std::string_view::npos;
             at.holds_date = at.holds_date || holds_date_after(text, at.next_column, size_comma_column);

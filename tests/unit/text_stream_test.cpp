@@ -47,27 +47,39 @@ using Lines = std::vector<std::string>;
 
 using Items = std::vector<std::string>;
 
-// Every text item of the bytes, read the way both tools read them: while not at end.
-// ends gets one byte an item, L for the last of its line and "," for the others; cut
-// the numbers (from 0) of the items whose rest was dropped.
+// Every item of the bytes, read the way the tools read them: while not at end. Items are
+// read both as copies and as views (of the read buffer, or gathered where they straddle
+// two blocks), and both ways must give the same items. ends gets one byte an item, L for
+// the last of its line and "," for the others; cut the numbers (from 0) of the items
+// whose rest was dropped.
 Items items_read(std::string const& bytes, std::string* ends = nullptr, std::vector<std::size_t>* cut = nullptr)
 {
     ScratchDir scratch;
     suite_test::write_file(scratch / "in", bytes);
-    common::TextInput in;
-    EXPECT_TRUE(in.open((scratch / "in").string()).ok());
+    common::TextInput copies;
+    common::TextInput views;
+    EXPECT_TRUE(copies.open((scratch / "in").string()).ok());
+    EXPECT_TRUE(views.open((scratch / "in").string()).ok());
     Items found;
     common::Line item;
-    while (!in.at_end()) {
-        EXPECT_TRUE(in.read_item(item).ok());
+    common::Line spill;
+    std::string_view view;
+    while (!copies.at_end()) {
+        EXPECT_TRUE(copies.read_item(item).ok());
         if (ends)
-            ends->push_back(in.item_ended_line() ? 'L' : ',');
-        if (cut && in.line_was_cut())
+            ends->push_back(copies.item_ended_line() ? 'L' : ',');
+        if (cut && copies.line_was_cut())
             cut->push_back(found.size());
         found.emplace_back(item.view());
+        EXPECT_FALSE(views.at_end());
+        EXPECT_TRUE(views.read_item(view, spill).ok());
+        EXPECT_EQ(view, item.view()) << "item " << found.size() - 1 << " read as a view";
+        EXPECT_EQ(views.line_was_cut(), copies.line_was_cut());
+        EXPECT_EQ(views.item_ended_line(), copies.item_ended_line());
         if (found.size() > 10000)
             break;
     }
+    EXPECT_TRUE(views.at_end());
     return found;
 }
 
@@ -267,5 +279,10 @@ TEST(TextInputItems, LineEndSplitAcrossBufferBlocks)
         SCOPED_TRACE(cr_at);
         EXPECT_EQ(items_read(std::string(cr_at, 'x') + "\r\nnext,last"),
             (Items { std::string(255, 'x'), "next", "last" }));
+        // A short item before that CR: the next block, read to see whether an LF
+        // follows, must not change the item already read.
+        std::string tail(70000, 'z');
+        EXPECT_EQ(items_read(std::string(cr_at - 4, 'x') + ",abc\r\n" + tail),
+            (Items { std::string(255, 'x'), "abc", tail.substr(0, 255) }));
     }
 }

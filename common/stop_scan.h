@@ -1,0 +1,40 @@
+#pragma once
+// The one scan of the text readers: lines, items and skipped rests all end at the first
+// of a few stop bytes.
+#include <algorithm>
+#include <cstddef>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace common {
+
+// How many bytes from start come before the first of the stop bytes (count when
+// none does): the one scan behind lines, items and skipped rests. Sixteen bytes are
+// looked at a time where the processor allows, for the streaming tools' goal of 1.5
+// times cat of the same input (3 for slashfix): the rows sealline, padcols, lstconv,
+// netconv, brentcnv, vollist and slashfix of `bash bench/run.sh` measure it.
+template <unsigned char... Stops>
+[[gnu::always_inline]] inline std::size_t bytes_before_stop(unsigned char const* start, std::size_t count)
+{
+    std::size_t at = 0;
+#if defined(__SSE2__)
+    for (; at + 16 <= count; at += 16) {
+        __m128i block = _mm_loadu_si128(reinterpret_cast<__m128i const*>(start + at));
+        __m128i stops = _mm_setzero_si128();
+        ((stops = _mm_or_si128(stops, _mm_cmpeq_epi8(block, _mm_set1_epi8(static_cast<char>(Stops))))), ...);
+        if (int mask = _mm_movemask_epi8(stops))
+            return at + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    }
+#endif
+    constexpr unsigned char highest = std::max({ Stops... });
+    for (; at < count; ++at) {
+        unsigned char c = start[at];
+        // Most bytes lie above every stop byte, and one compare passes them.
+        if (c <= highest && ((c == Stops) || ...))
+            break;
+    }
+    return at;
+}
+
+}
