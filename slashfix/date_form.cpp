@@ -1,5 +1,7 @@
 #include "slashfix/date_form.h"
 
+#include <cstddef>
+
 namespace slashfix {
 
 namespace {
@@ -7,48 +9,39 @@ namespace {
     bool is_digit(char c) { return c >= '0' && c <= '9'; }
     bool is_separator(char c) { return c == '/' || c == '-'; }
 
-    // The run of digits at the front of rest, taken off it.
-    std::string_view take_digits(std::string_view& rest)
+    // How many digits (none, 1 or 2) stand at at; the byte after them must exist.
+    std::size_t one_or_two_digits(char const* text, std::size_t at)
     {
-        std::size_t count = 0;
-        while (count < rest.size() && is_digit(rest[count]))
-            ++count;
-        auto digits = rest.substr(0, count);
-        rest.remove_prefix(count);
-        return digits;
-    }
-
-    bool take_separator(std::string_view& rest)
-    {
-        if (rest.empty() || !is_separator(rest.front()))
-            return false;
-        rest.remove_prefix(1);
-        return true;
-    }
-
-    std::string two_digits(std::string_view digits)
-    {
-        // Appended rather than "0" + text, which g++ 12 takes for an overlapping copy
-        // (-Wrestrict) in a Release build.
-        std::string form(digits.size() == 1 ? 1 : 0, '0');
-        return form.append(digits);
+        return is_digit(text[at]) ? (is_digit(text[at + 1]) ? 2 : 1) : 0;
     }
 
 }
 
-std::string date_in_dash_form(std::string_view date)
+void append_date_form(std::string& line, std::string_view date)
 {
-    std::string_view rest = date;
-    auto month = take_digits(rest);
-    if (month.empty() || month.size() > 2 || !take_separator(rest))
-        return std::string(date);
-    auto day = take_digits(rest);
-    if (day.empty() || day.size() > 2 || !take_separator(rest))
-        return std::string(date);
-    auto year = take_digits(rest);
-    if ((year.size() != 2 && year.size() != 4) || !rest.empty())
-        return std::string(date);
-    return two_digits(month) + "-" + two_digits(day) + "-" + std::string(year.substr(year.size() - 2));
+    // The shortest date, m/d/yy, has 6 bytes, the longest, mm/dd/yyyy, 10; within them
+    // every byte looked at below exists. Tested in place and built without temporaries
+    // for slashfix's goal of 3 times cat, its row of `bash bench/run.sh`.
+    std::size_t size = date.size();
+    if (size >= 6 && size <= 10) {
+        char const* text = date.data();
+        std::size_t month = one_or_two_digits(text, 0);
+        std::size_t day_at = month + 1;
+        std::size_t day = month && is_separator(text[month]) ? one_or_two_digits(text, day_at) : 0;
+        std::size_t year_at = day_at + day + 1;
+        std::size_t year = size - year_at;
+        if (day && is_separator(text[day_at + day]) && (year == 2 || year == 4)) {
+            bool digits = is_digit(text[size - 1]) && is_digit(text[size - 2])
+                && (year == 2 || (is_digit(text[year_at]) && is_digit(text[year_at + 1])));
+            if (digits) {
+                char const form[8] = { month == 1 ? '0' : text[0], text[month - 1], '-',
+                    day == 1 ? '0' : text[day_at], text[day_at + day - 1], '-', text[size - 2], text[size - 1] };
+                line.append(form, sizeof form);
+                return;
+            }
+        }
+    }
+    line.append(date);
 }
 
 }

@@ -1,6 +1,5 @@
 #include "slashfix/item_number.h"
 
-
 #include <charconv>
 #include <cstddef>
 #include <system_error>
@@ -17,15 +16,6 @@ namespace {
         while (end < text.size() && is_digit(text[end]))
             ++end;
         return end - at;
-    }
-
-    std::string_view without_blanks(std::string_view text)
-    {
-        while (!text.empty() && text.front() == ' ')
-            text.remove_prefix(1);
-        while (!text.empty() && text.back() == ' ')
-            text.remove_suffix(1);
-        return text;
     }
 
     // The parts of a number as written: the mantissa's whole and fraction digits and the
@@ -99,6 +89,15 @@ namespace {
 
 }
 
+std::string_view without_blanks(std::string_view text)
+{
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    return text;
+}
+
 std::optional<double> item_number(std::string_view text)
 {
     auto parts = number_parts(without_blanks(text));
@@ -117,13 +116,6 @@ std::optional<double> item_number(std::string_view text)
         return std::nullopt;
     }
     return parts->negative ? -value : value;
-}
-
-common::Status read_numeric_item(common::TextInput& input, NumericItem& item)
-{
-    common::Status status = input.read_item(item.text);
-    item.value = status.ok() ? item_number(item.text.view()) : std::nullopt;
-    return status;
 }
 
 }

@@ -1,9 +1,5 @@
 #pragma once
 // The number a numeric item holds.
-#include "common/error_code.h"
-#include "common/fixed_string.h"
-#include "common/text_stream.h"
-
 #include <optional>
 #include <string_view>
 
@@ -15,13 +11,7 @@ namespace slashfix {
 // zero of its sign. Anything else, a value too large for a double included, is no number.
 std::optional<double> item_number(std::string_view text);
 
-// A text item read as a number. The text is kept, so that an item that is not a number
-// can be written back exactly as it was read.
-struct NumericItem {
-    common::Line text;
-    std::optional<double> value; // empty when the text is not a number
-};
-
-common::Status read_numeric_item(common::TextInput& input, NumericItem& item);
+// The text with its blanks (0x20) at both ends dropped.
+std::string_view without_blanks(std::string_view text);
 
 }

@@ -7,8 +7,7 @@
 #include "common/shown_name.h"
 #include "common/text_stream.h"
 #include "slashfix/date_form.h"
-#include "slashfix/item_number.h"
-#include "slashfix/number_form.h"
+#include "slashfix/size_form.h"
 
 #include <string>
 #include <string_view>
@@ -24,12 +23,6 @@ constexpr std::string_view target_prompt = "enter target filename";
 common::Status further_item(common::TextInput& source)
 {
     return source.at_end() ? common::failure(common::error::disk_read) : common::success();
-}
-
-// A size that is no number is written back as it was read, so nothing of it is lost.
-std::string size_text(slashfix::NumericItem const& size)
-{
-    return size.value ? slashfix::positional_form(*size.value) : std::string(size.text.view());
 }
 
 }
@@ -56,21 +49,22 @@ int main()
     // A source that fails part way leaves the target with every record read before.
     common::KeptOutput kept { report, target, shown_target };
 
-    common::Line name;
-    slashfix::NumericItem size;
-    common::Line date;
-    std::string line; // its storage serves every line of the run
+    // Each item is a view of the read buffer, valid until the next read: it goes into
+    // the line at once. The line's storage serves every record of the run.
+    common::Line spill;
+    std::string_view item;
+    std::string line;
     while (!source.at_end()) {
-        report.check(source.read_item(name), "read", shown_source);
-        report.check(further_item(source), "read", shown_source);
-        report.check(slashfix::read_numeric_item(source, size), "read", shown_source);
-        report.check(further_item(source), "read", shown_source);
-        report.check(source.read_item(date), "read", shown_source);
-        line.assign(name.view());
+        report.check(source.read_item(item, spill), "read", shown_source);
+        line.assign(item);
         line += ',';
-        line += size_text(size);
+        report.check(further_item(source), "read", shown_source);
+        report.check(source.read_item(item, spill), "read", shown_source);
+        slashfix::append_size_form(line, item);
         line += ',';
-        line += slashfix::date_in_dash_form(date.view());
+        report.check(further_item(source), "read", shown_source);
+        report.check(source.read_item(item, spill), "read", shown_source);
+        slashfix::append_date_form(line, item);
         report.check(target.write_line(line), "write", shown_target);
     }
     report.check(source.close(), "close", shown_source);

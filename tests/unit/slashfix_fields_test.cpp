@@ -3,7 +3,7 @@
 #include "slashfix/date_form.h"
 #include "slashfix/item_number.h"
 #include "slashfix/number_form.h"
-#include "tests/support/scratch.h"
+#include "slashfix/size_form.h"
 
 #include <charconv>
 #include <cmath>
@@ -14,11 +14,20 @@
 
 namespace {
 
-// What slashfix writes for a size item: the number, or the text as read.
+std::string date_written(std::string const& date)
+{
+    std::string line = "N,1,";
+    slashfix::append_date_form(line, date);
+    EXPECT_EQ(line.substr(0, 4), "N,1,") << "what the line held before is kept";
+    return line.substr(4);
+}
+
 std::string size_written(std::string const& item)
 {
-    auto value = slashfix::item_number(item);
-    return value ? slashfix::positional_form(*value) : item;
+    std::string line = "N,";
+    slashfix::append_size_form(line, item);
+    EXPECT_EQ(line.substr(0, 2), "N,") << "what the line held before is kept";
+    return line.substr(2);
 }
 
 }
@@ -48,7 +57,7 @@ TEST(DateForm, DatesOfTheUsualForms)
     };
     for (auto const& row : rows) {
         SCOPED_TRACE(row.date);
-        EXPECT_EQ(slashfix::date_in_dash_form(row.date), row.written);
+        EXPECT_EQ(date_written(row.date), row.written);
     }
 }
 
@@ -77,39 +86,67 @@ TEST(DateForm, OtherTextIsWrittenUnchanged)
     };
     for (auto const& date : unchanged) {
         SCOPED_TRACE(date);
-        EXPECT_EQ(slashfix::date_in_dash_form(date), date);
+        EXPECT_EQ(date_written(date), date);
     }
 }
 
-TEST(SizeForm, NumbersAreWrittenInShortestPositionalForm)
+TEST(SizeForm, IntegersAreWrittenExactly)
 {
+    std::string const long_digits(255, '9');
     struct Row {
         std::string item, written;
     };
     Row const rows[] = {
         { "512", "512" },
+        { "0", "0" },
         { "00123", "123" },
         { "+5", "5" },
+        { "-5", "-5" },
+        { "-007", "-7" },
+        { "  49636 ", "49636" },
+        { " -12 ", "-12" },
+        // A zero has no sign.
+        { "-0", "0" },
+        { "-000", "0" },
+        { "+000", "0" },
+        { " -0 ", "0" },
+        // Every digit stays, beyond single and double precision alike.
+        { "16777217", "16777217" },
+        { "2147483648", "2147483648" },
+        { "9007199254740993", "9007199254740993" },
+        { "12345678901234567", "12345678901234567" },
+        { "-123456789012345678901234567890", "-123456789012345678901234567890" },
+        { "000123456789012345678901234567890", "123456789012345678901234567890" },
+        { long_digits, long_digits },
+    };
+    for (auto const& row : rows) {
+        SCOPED_TRACE(row.item);
+        EXPECT_EQ(size_written(row.item), row.written);
+    }
+}
+
+TEST(SizeForm, OtherNumbersAreWrittenInShortestPositionalForm)
+{
+    struct Row {
+        std::string item, written;
+    };
+    Row const rows[] = {
         { "12.0", "12" },
         { "1.5", "1.5" },
         { ".5", "0.5" },
         { "5.", "5" },
-        { "-5", "-5" },
-        { "-0", "-0" },
+        { "-0.0", "-0" },
         { "0.000", "0" },
-        { "  49636 ", "49636" },
-        // Beyond single precision, every digit stays.
-        { "16777217", "16777217" },
-        { "2147483648", "2147483648" },
+        { " 7.25 ", "7.25" },
         { "1e21", "1000000000000000000000" },
         { "2.5E-3", "0.0025" },
         { "1E+2", "100" },
         { "0.1", "0.1" },
         { "123.4560", "123.456" },
         // Beyond double precision, the digits of the nearest double.
-        { "9007199254740993", "9007199254740992" },
+        { "9007199254740993.0", "9007199254740992" },
         { "0.30000000000000004441", "0.30000000000000004" },
-        { "123456789012345678901234567890", "123456789012345680000000000000" },
+        { "123456789012345678901234567890e0", "123456789012345680000000000000" },
         // Too small for a double: a zero of its sign.
         { "1e-400", "0" },
         { "-1e-400", "-0" },
@@ -141,6 +178,8 @@ TEST(SizeForm, OtherTextIsWrittenBackAsRead)
         "+",
         "-",
         "+-5",
+        "- 5",
+        "5-",
         "1e",
         "1e+",
         "e5",
@@ -182,24 +221,4 @@ TEST(SizeForm, EveryWrittenFormReadsBackToTheSameDouble)
         EXPECT_EQ(*number, value);
     }
     EXPECT_TRUE(std::signbit(*slashfix::item_number("-0")));
-}
-
-TEST(SizeItem, NumericItemKeepsItsTextBesideItsValue)
-{
-    suite_test::ScratchDir scratch;
-    suite_test::write_file(scratch / "in", " +12.50 ,1 2,,");
-    common::TextInput in;
-    ASSERT_TRUE(in.open((scratch / "in").string()).ok());
-    slashfix::NumericItem item;
-    ASSERT_TRUE(slashfix::read_numeric_item(in, item).ok());
-    EXPECT_EQ(item.text.view(), " +12.50 ");
-    ASSERT_TRUE(item.value.has_value());
-    EXPECT_EQ(*item.value, 12.5);
-    ASSERT_TRUE(slashfix::read_numeric_item(in, item).ok());
-    EXPECT_EQ(item.text.view(), "1 2");
-    EXPECT_FALSE(item.value.has_value());
-    ASSERT_TRUE(slashfix::read_numeric_item(in, item).ok());
-    EXPECT_EQ(item.text.view(), "");
-    EXPECT_FALSE(item.value.has_value());
-    EXPECT_TRUE(in.at_end());
 }
