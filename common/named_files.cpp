@@ -18,6 +18,8 @@ namespace {
 
 }
 
+bool names_a_file(std::string const& name) { return name_fault(name).ok(); }
+
 Status open_named_file(TextInput& input, std::string const& name)
 {
     if (Status fault = name_fault(name); fault.failed())

@@ -10,6 +10,8 @@
 
 namespace common {
 
+// False for the names that name no file: the empty name and a name holding a NUL byte.
+bool names_a_file(std::string const& name);
 Status open_named_file(TextInput& input, std::string const& name);
 Status create_named_file(TextOutput& output, std::string const& name);
 

@@ -56,6 +56,8 @@ std::optional<std::string> standard_output_onto_input(std::initializer_list<Inpu
     return first_input_that_is(regular_stream(1), inputs);
 }
 
+bool standard_output_is_a_file() { return regular_stream(1).has_value(); }
+
 void refuse_standard_output_onto_input(Reporter const& report, std::initializer_list<InputFile> inputs)
 {
     if (auto cause = standard_output_onto_input(inputs))

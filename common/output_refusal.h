@@ -32,6 +32,10 @@ std::optional<std::string> output_onto_input(std::string_view output_name, std::
 // and write as with 1<>); nothing otherwise. Called before the first console text.
 std::optional<std::string> standard_output_onto_input(std::initializer_list<InputFile> inputs);
 
+// True when standard output is a regular file, which every console text would change: a
+// tool that learns its inputs only from its answers holds its texts until it knows them.
+bool standard_output_is_a_file();
+
 // The two refusals of a tool that reports through a Reporter: "cannot write standard
 // output: CAUSE" and "cannot create NAME: CAUSE" (NAME as shown_name shows it).
 void refuse_standard_output_onto_input(Reporter const& report, std::initializer_list<InputFile> inputs);

@@ -30,12 +30,28 @@ common::Status further_item(common::TextInput& source)
 int main()
 {
     common::Reporter report { "slashfix" };
-    common::write_console_line(report, title_line);
-
     common::TextInput console;
     report.check(console.open_console(), "open", "standard input");
-    std::string source_name = common::console_answer(report, console, source_prompt);
-    std::string target_name = common::console_answer(report, console, target_prompt);
+    std::string source_name;
+    std::string target_name;
+    if (common::standard_output_is_a_file()) {
+        // Every console text would land in that file, and the source is known only from
+        // the answers: the title and the prompts wait until the file is known to be
+        // neither the source nor the answers.
+        source_name = common::console_answer(report, console);
+        target_name = common::console_answer(report, console);
+        if (common::names_a_file(source_name))
+            common::refuse_standard_output_onto_input(report, { { source_name, "source" }, { "" } });
+        else
+            common::refuse_standard_output_onto_input(report, { { "" } });
+        common::write_console_line(report, title_line);
+        common::write_console_line(report, source_prompt);
+        common::write_console_line(report, target_prompt);
+    } else {
+        common::write_console_line(report, title_line);
+        source_name = common::console_answer(report, console, source_prompt);
+        target_name = common::console_answer(report, console, target_prompt);
+    }
 
     common::TextInput source;
     common::TextOutput target;

@@ -90,6 +90,49 @@ TEST(StandardStreams, StandardOutputOntoAnInputIsRefusedBeforeAnythingIsWritten)
     }
 }
 
+// slashfix learns its source from its answers: when standard output is a file, its title
+// and prompts wait until both answers are read and the file is known to be neither the
+// source nor the answers.
+TEST(StandardStreams, SlashfixHoldsItsTextsUntilItKnowsItsSource)
+{
+    std::string const answers = "in.txt\r\nout.txt\r\n";
+    std::string const refused = "slashfix: cannot write standard output: it is ";
+    struct Row {
+        std::string redirection;
+        std::string error;
+    };
+    Row const rows[] = {
+        { ">> in.txt", refused + "the source file in.txt\n" },
+        { "1<> in.txt", refused + "the source file in.txt\n" },
+        { ">> answer", refused + "the file of standard input\n" },
+        { "1<> answer", refused + "the file of standard input\n" },
+    };
+    for (auto const& row : rows) {
+        SCOPED_TRACE(row.redirection);
+        ScratchDir scratch;
+        write_file(scratch / "in.txt", "A.ZIP,1,3/5/87\r\n");
+        write_file(scratch / "answer", answers);
+        auto before = files_of(scratch.path());
+        RunResult result = run_shell(scratch.path(), command("slashfix", " < answer " + row.redirection));
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.errors, row.error);
+        EXPECT_EQ(files_of(scratch.path()), before);
+    }
+    // Another file gets the title and the prompts, after the answers are read, and the
+    // run goes on as ever.
+    ScratchDir scratch;
+    write_file(scratch / "in.txt", "A.ZIP,1,3/5/87\r\n");
+    write_file(scratch / "answer", answers);
+    write_file(scratch / "texts", "kept\r\n");
+    RunResult result = run_shell(scratch.path(), command("slashfix", " < answer >> texts"));
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(read_file(scratch / "texts"),
+        "kept\r\nProgram to convert date format from mm/dd/yy to mm-dd-yy\r\nenter source filename\r\n"
+        "enter target filename\r\n");
+    EXPECT_EQ(read_file(scratch / "out.txt"), "A.ZIP,1,03-05-87\r\n");
+}
+
 TEST(StandardStreams, ACreatedFileThatStandardInputReadsIsRefused)
 {
     for (std::string tool : { "sealline", "netconv" }) {
