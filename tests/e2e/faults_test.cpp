@@ -1,12 +1,15 @@
 // Every program that writes files, under the faults a file system can put in its way and
 // under a keyboard break: each run ends with its one failure line and its documented
-// status, never 0, leaves every file that was there byte for byte as it was, and leaves
-// no new file but its own output (and that only where the run got as far as making it).
+// status, never 0, writes its console texts up to that point and nothing more, leaves
+// every file that was there byte for byte as it was, and leaves no new file but its own
+// output (and that only where the run got as far as making it). This table is the one
+// home of these cases; each cell (program, fault, input) is a test of its own.
 #include "common/records.h"
 #include "tests/support/record_text.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch.h"
 
+#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
@@ -62,7 +65,18 @@ struct Program {
     std::string same_file_cause { "it is the input file " }; // before the input's name
     LongRun long_run { LongRun::fifo_input };
     int break_status { 255 }; // or 128 + SIGINT where the system's default ends the program
+    // Standard output before the program opens its files (banner, title, prompts), and
+    // what it adds once they are open, before its first write.
+    std::string console {};
+    std::string console_at_work {};
 };
+
+constexpr std::string_view recflip_menu = "RECFLIP version 1.0: record file converter\r\n"
+                                          "convert:\r\n"
+                                          " 1: sequential bbsfile to random (bbs.seq>>bbs.rnd)\r\n"
+                                          " 2: sequential diskindex file to random (idx.seq>>idx.rnd)\r\n"
+                                          " 3: random outfile to sequential (out.rnd>>out.txt) (idx format)\r\n"
+                                          " 4: random bbsfile to sequential (bbsout.rnd>>bbsout.seq)\r\n";
 
 enum class Fault {
     output_on_full_device,
@@ -71,10 +85,12 @@ enum class Fault {
     output_over_read_only_file,
     output_over_directory,
     input_missing,
+    input_in_missing_directory,
     input_unreadable,
     input_is_directory,
     output_is_input_by_name,
     output_is_input_by_another_path,
+    output_is_input_through_directory,
     output_is_input_through_link,
     keyboard_break,
 };
@@ -92,10 +108,12 @@ constexpr FaultInfo faults[] = {
     { Fault::output_over_read_only_file, "output over a read-only file", false },
     { Fault::output_over_directory, "output over a directory", false },
     { Fault::input_missing, "input missing", true },
+    { Fault::input_in_missing_directory, "input in a missing directory", true },
     { Fault::input_unreadable, "input unreadable", true },
     { Fault::input_is_directory, "input a directory", true },
     { Fault::output_is_input_by_name, "output the input by its name", true },
     { Fault::output_is_input_by_another_path, "output the input by another path", true },
+    { Fault::output_is_input_through_directory, "output the input through a directory", true },
     { Fault::output_is_input_through_link, "output the input through a link", true },
     { Fault::keyboard_break, "keyboard break in a long run", false },
 };
@@ -169,9 +187,12 @@ std::vector<Program> programs()
                 },
             .reporting = Reporting::runtime_error,
             .long_run = LongRun::large_index,
+            .console = "TAGMERGE version 1.0: description merger\r\n"
+                       "Process C)ategories, D)escriptions, or B)oth ? \r\n",
+            .console_at_work = "Processing 2 records\r\nCurrent record:\r\n1\r\n",
         };
     };
-    auto filter = [](std::string tool, std::string lines) {
+    auto filter = [](std::string tool, std::string lines, std::string banner = "") {
         return Program {
             .title = tool,
             .tool = tool,
@@ -179,40 +200,46 @@ std::vector<Program> programs()
             .output = "out.txt",
             .invocation = input_and_output,
             .writes_standard_output = true,
+            .console = banner,
+        };
+    };
+    auto recflip = [](char mode, File input, std::string output, LongRun long_run) {
+        return Program {
+            .title = std::string("recflip mode ") + mode,
+            .tool = "recflip",
+            .inputs = { input },
+            .output = output,
+            .invocation = mode == '1' ? [](Names const&, std::string const&) { return Invocation { {}, "1\r\n" }; }
+                : mode == '2'         ? [](Names const&, std::string const&) { return Invocation { {}, "2\r\n" }; }
+                : mode == '3'         ? [](Names const&, std::string const&) { return Invocation { {}, "3\r\n" }; }
+                                      : [](Names const&, std::string const&) { return Invocation { {}, "4\r\n" }; },
+            .fixed_names = true,
+            .long_run = long_run,
+            .console = std::string(recflip_menu),
         };
     };
     return {
-        {
-            .title = "recflip mode 1",
-            .tool = "recflip",
-            .inputs = { { "bbs.seq", "\"ABC     .ZIP\",\"Sample archive\"\r\n" } },
-            .output = "bbs.rnd",
-            .invocation =
-                [](Names const&, std::string const&) {
-                    return Invocation { {}, "1\r\n" };
-                },
-            .fixed_names = true,
-        },
-        {
-            .title = "recflip mode 3",
-            .tool = "recflip",
-            .inputs = { { "out.rnd", index_file(2, "\"kept\"") } },
-            .output = "out.txt",
-            .invocation =
-                [](Names const&, std::string const&) {
-                    return Invocation { {}, "3\r\n" };
-                },
-            .fixed_names = true,
-            .long_run = LongRun::none,
-        },
+        recflip('1', { "bbs.seq", "\"ABC     .ZIP\",\"Sample archive\"\r\n" }, "bbs.rnd", LongRun::fifo_input),
+        recflip('2', { "idx.seq", "\"ABC     .ZIP\",1,\"03-17-87\",\"SW1\",\"\",\"\"\r\n" }, "idx.rnd",
+            LongRun::fifo_input),
+        recflip('3', { "out.rnd", index_file(2, "\"kept\"") }, "out.txt", LongRun::none),
+        recflip('4', { "bbsout.rnd", list_file(2) }, "bbsout.seq", LongRun::none),
         merger("tagmerge"),
         merger("tagmerg8"),
         filter("lstconv",
             "ABC.ZIP         12345  03-17-87  Sample archive\r\n"
-            "                               | of two parts\r\n"),
-        filter("netconv", " ABC.ZIP         12345  03-17-87  Sample archive\r\n"),
-        filter("brentcnv", "ABC.ZIP         12345  03-17-87  Sample archive \r\n"),
-        filter("fbbsconv", "ABC.ZIP  12345  03-17-87  Sample archive\r\n  of two parts\r\n"),
+            "                               | of two parts\r\n",
+            "LSTCONV version 1.0, 1990: PCBoard file list converter\r\n"
+            "converts PCBFILES.LST format to delimited ASCII (BBS.TXT)\r\n"),
+        filter("netconv", " ABC.ZIP         12345  03-17-87  Sample archive\r\n",
+            "NETCONV version 1.0, 1990: execnet file list converter\r\n"
+            "converts execnet PCBFILES.LST to BBS.TXT\r\n"),
+        filter("brentcnv", "ABC.ZIP         12345  03-17-87  Sample archive \r\n",
+            "LSTCONV version 1.0, 1990: Brentwood file list converter\r\n"
+            "converts Brentwood format to delimited ASCII\r\n"),
+        filter("fbbsconv", "ABC.ZIP  12345  03-17-87  Sample archive\r\n  of two parts\r\n",
+            "FBBSCONV version 1.0: FILES.BBS file list converter\r\n"
+            "converts a FILES.BBS list to delimited text\r\n"),
         filter("sealline", "\"A\",1,\"d\",\"v\",\"c\",\"open\r\n"),
         filter("padcols", "A.ZIP,1,03-17-87,SW1\r\n"),
         {
@@ -227,6 +254,7 @@ std::vector<Program> programs()
             .fixed_names = true,
             .same_file_cause = "it is the listing file ",
             .break_status = 128 + SIGINT,
+            .console = "program to covert dir listing to comma-delimited file (filename,bytes,date)\r\n",
         },
         {
             .title = "slashfix",
@@ -239,6 +267,9 @@ std::vector<Program> programs()
                 },
             .same_file_cause = "it is the source file ",
             .break_status = 128 + SIGINT,
+            .console = "Program to convert date format from mm/dd/yy to mm-dd-yy\r\n"
+                       "enter source filename\r\n"
+                       "enter target filename\r\n",
         },
     };
 }
@@ -309,7 +340,7 @@ void run_with_fault(Program const& program, Fault fault, std::size_t faulty_inpu
         fs::permissions(scratch / input.name, fs::perms(0644));
         input_names.push_back(input.name);
     }
-    std::string const& input_name = input_names[faulty_input];
+    std::string& input_name = input_names[faulty_input];
 
     // The output reaches the place the fault needs: named so, or, for a fixed name,
     // through a link of that name.
@@ -330,6 +361,8 @@ void run_with_fault(Program const& program, Fault fault, std::size_t faulty_inpu
         expected = { "open", input_name, cause, code, 2, 1 + static_cast<int>(faulty_input) };
     };
     auto creating = [&](std::string cause, int code) { expected = { "create", output, cause, code, 2, 4 }; };
+    // An output left by an earlier run survives a failure to open an input.
+    auto keep_an_older_output = [&] { write_file(scratch / output, "older output\r\n"); };
     auto refused_as_input = [&] {
         expected = { "create", output, program.same_file_cause + input_name, 5, 2, 3 };
     };
@@ -359,16 +392,24 @@ void run_with_fault(Program const& program, Fault fault, std::size_t faulty_inpu
         break;
     case Fault::input_missing:
         fs::remove(scratch / input_name);
+        keep_an_older_output();
         opening("No such file or directory", 2);
+        break;
+    case Fault::input_in_missing_directory:
+        input_name = "nodir/" + input_name;
+        keep_an_older_output();
+        opening("No such file or directory", 3);
         break;
     case Fault::input_unreadable:
         fs::permissions(scratch / input_name, fs::perms::none);
         options.as_unprivileged_user = true;
+        keep_an_older_output();
         opening("Permission denied", 5);
         break;
     case Fault::input_is_directory:
         fs::remove(scratch / input_name);
         fs::create_directory(scratch / input_name);
+        keep_an_older_output();
         opening("Is a directory", 5);
         break;
     case Fault::output_is_input_by_name:
@@ -377,6 +418,11 @@ void run_with_fault(Program const& program, Fault fault, std::size_t faulty_inpu
         break;
     case Fault::output_is_input_by_another_path:
         output = "./" + input_name;
+        refused_as_input();
+        break;
+    case Fault::output_is_input_through_directory:
+        fs::create_directory(scratch / "sub");
+        output = "sub/../" + input_name;
         refused_as_input();
         break;
     case Fault::output_is_input_through_link:
@@ -421,16 +467,20 @@ void run_with_fault(Program const& program, Fault fault, std::size_t faulty_inpu
     auto after = snapshot(scratch.path());
 
     EXPECT_FALSE(result.timed_out);
+    std::string console = fault == Fault::standard_output_on_full_device ? ""
+        : fault == Fault::output_on_full_device                        ? program.console + program.console_at_work
+                                                                        : program.console;
     if (fault == Fault::keyboard_break) {
         EXPECT_EQ(result.status, program.break_status);
         EXPECT_EQ(result.errors, "");
     } else if (program.reporting == Reporting::standard_error) {
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.errors, report_line(program, expected));
+        EXPECT_EQ(escaped(result.output), escaped(console));
     } else {
         EXPECT_EQ(result.status, expected.code);
         EXPECT_EQ(result.errors, "");
-        EXPECT_TRUE(result.output.ends_with(report_line(program, expected))) << escaped(result.output);
+        EXPECT_EQ(escaped(result.output), escaped(console + report_line(program, expected)));
     }
     for (auto const& [name, was] : before) {
         auto now = after.find(name);
@@ -445,26 +495,62 @@ void run_with_fault(Program const& program, Fault fault, std::size_t faulty_inpu
     }
 }
 
+// One cell of the matrix: a program under one fault, applied to one of its inputs where
+// the fault names an input. Each cell is a test of its own, so cells run side by side.
+struct Cell {
+    std::size_t program;
+    Fault fault;
+    std::size_t input;
+    std::string name;
+};
+
+std::string test_name(std::string text)
+{
+    for (char& c : text) {
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    }
+    return text;
 }
 
-TEST(Faults, EveryWritingProgramEndsWithItsReportAndLosesNothing)
+std::vector<Cell> cells()
 {
-    for (auto const& program : programs()) {
+    std::vector<Cell> all;
+    auto const every_program = programs();
+    for (std::size_t index = 0; index < every_program.size(); ++index) {
+        Program const& program = every_program[index];
         for (auto const& [fault, title, names_an_input] : faults) {
-            bool by_user_name
-                = fault == Fault::output_is_input_by_name || fault == Fault::output_is_input_by_another_path;
+            bool by_user_name = fault == Fault::output_is_input_by_name
+                || fault == Fault::output_is_input_by_another_path
+                || fault == Fault::output_is_input_through_directory || fault == Fault::input_in_missing_directory;
             if (by_user_name && program.fixed_names)
-                continue; // a fixed output name is never an input's name
+                continue; // a fixed name is never a name the user gives
             if (fault == Fault::keyboard_break && program.long_run == LongRun::none)
                 continue;
             if (fault == Fault::standard_output_on_full_device && !program.writes_standard_output)
                 continue;
             std::size_t inputs = names_an_input ? program.inputs.size() : 1;
             for (std::size_t input = 0; input < inputs; ++input) {
-                SCOPED_TRACE(program.title + ": " + std::string(title)
-                    + (names_an_input ? " (" + program.inputs[input].name + ")" : ""));
-                run_with_fault(program, fault, input);
+                std::string name = program.title + " " + std::string(title);
+                if (names_an_input && inputs > 1)
+                    name += " " + program.inputs[input].name;
+                all.push_back({ index, fault, input, test_name(name) });
             }
         }
     }
+    return all;
 }
+
+void PrintTo(Cell const& cell, std::ostream* out) { *out << cell.name; }
+
+class Faults : public testing::TestWithParam<Cell> { };
+
+}
+
+TEST_P(Faults, EndsWithItsReportAndLosesNothing)
+{
+    run_with_fault(programs()[GetParam().program], GetParam().fault, GetParam().input);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWritingProgram, Faults, testing::ValuesIn(cells()),
+    [](testing::TestParamInfo<Cell> const& info) { return info.param.name; });
