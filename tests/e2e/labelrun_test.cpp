@@ -1,6 +1,6 @@
-// labelrun: how the typed starting number and prefix become the volume names, the
-// command's environment and lookup, and the keyboard break at a prompt and during a
-// command.
+// labelrun: the command's environment and lookup, and the keyboard break at a prompt and
+// during a command. How the typed starting number and prefix become the volume names is
+// shown by the fixture folders of tests/e2e/labelrun/.
 #include "tests/support/run_program.h"
 #include "tests/support/scratch.h"
 
@@ -69,80 +69,6 @@ private:
     std::optional<std::string> m_old;
 };
 
-}
-
-TEST(LabelrunStartingNumber, OnlyTheLow16BitsOfTheTypedNumberCount)
-{
-    struct Row {
-        std::string answer;
-        int first;
-    };
-    Row const rows[] = {
-        { "007", 7 },
-        { "+7", 7 },
-        { "32768", -32768 },
-        { "65536", 0 },
-        { "65535", -1 },
-        { "-32769", 32767 },
-        { "12 abc", 12 },
-        { "$1F", 31 },
-        { "  9\t", 9 },
-        { "\r\n  \r\n5", 5 }, // empty answers keep it waiting for the number
-        { "2147483647", -1 },
-    };
-    for (auto const& row : rows) {
-        SCOPED_TRACE(escaped(row.answer));
-        ScratchDir scratch;
-        put_command(scratch.path(), recording_command);
-        RunResult result = run_program(labelrun_options(scratch, "SW\r\n" + row.answer + "\r\n\r\n"));
-        EXPECT_EQ(result.status, 0);
-        EXPECT_EQ(result.errors, "");
-        EXPECT_EQ(log_of(scratch), "[SW" + std::to_string(row.first) + "]\n");
-        EXPECT_EQ(result.output,
-            std::string(prompts) + std::string(continue_lines) + diskette_prompt(row.first)
-                + diskette_prompt(row.first == 32767 ? -32768 : row.first + 1));
-    }
-}
-
-TEST(LabelrunStartingNumber, AnAnswerThatIsNoNumberEndsTheRunBeforeAnyCommand)
-{
-    for (std::string answer : { "12x", "abc", "2147483648", "$", "-", "$100000000", "7.0" }) {
-        SCOPED_TRACE(answer);
-        ScratchDir scratch;
-        put_command(scratch.path(), recording_command);
-        RunResult result = run_program(labelrun_options(scratch, "SW\r\n" + answer + "\r\n\r\n\r\n"));
-        EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.errors, "labelrun: the starting volume number is not a number\n");
-        EXPECT_EQ(result.output, prompts);
-        EXPECT_FALSE(fs::exists(scratch / "log"));
-    }
-}
-
-TEST(LabelrunCommandText, ThePrefixReachesTheShellAsTyped)
-{
-    struct Row {
-        std::string prefix;
-        std::string log;
-    };
-    Row const rows[] = {
-        { "S\tW", "[S][W7]\n" },
-        { "'S W'", "[S W7]\n" },
-        { "S\\ W", "[S W7]\n" },
-        // Longer than the old interpreter's 126 characters: passed whole.
-        { std::string(150, 'p'), "[" + std::string(150, 'p') + "7]\n" },
-        // "/C a " and the prefix fill the 255-byte command text: no room for the number.
-        { std::string(250, 'q'), "[" + std::string(250, 'q') + "]\n" },
-        { std::string(300, 'r'), "[" + std::string(250, 'r') + "]\n" },
-    };
-    for (auto const& row : rows) {
-        SCOPED_TRACE(escaped(row.prefix));
-        ScratchDir scratch;
-        put_command(scratch.path(), recording_command);
-        RunResult result = run_program(labelrun_options(scratch, row.prefix + "\r\n7\r\n\r\n"));
-        EXPECT_EQ(result.status, 0);
-        EXPECT_EQ(result.errors, "");
-        EXPECT_EQ(log_of(scratch), row.log);
-    }
 }
 
 TEST(LabelrunCommand, TheCommandInTheCurrentFolderComesBeforeOneOnThePath)

@@ -1,4 +1,5 @@
-// recflip: which answers select which mode, and the round trips text -> records -> text.
+// recflip: the round trips text -> records -> text, and the keyboard break at the menu.
+// Which answers select which mode is shown by the fixture folders of tests/e2e/recflip/.
 #include "tests/support/run_program.h"
 #include "tests/support/scratch.h"
 
@@ -19,42 +20,6 @@ RunResult recflip(ScratchDir const& scratch, std::string const& answer)
     return run_program(options);
 }
 
-}
-
-TEST(RecflipAnswers, OnlyTheLow8BitsOfTheNumberSelectAMode)
-{
-    struct Row {
-        std::string answer;
-        std::string created; // the output the mode makes, or "" for none
-    };
-    Row const rows[] = {
-        { "1\r\n", "bbs.rnd" },
-        { "257\r\n", "bbs.rnd" },
-        { "-255\r\n", "bbs.rnd" },
-        { "$101\r\n", "bbs.rnd" },
-        { "\r\n  \r\n 2 trailing words\r\n", "idx.rnd" },
-        { "260", "bbsout.seq" },
-        { "3\x1a", "out.txt" },
-        { "0\r\n", "" },
-        { "5\r\n", "" },
-        { "-1\r\n", "" },
-        { "abc\r\n", "" },
-        { "1x\r\n", "" },
-        { "2147483648\r\n", "" },
-        { "", "" },
-        { "\x1a" "1\r\n", "" },
-    };
-    for (auto const& row : rows) {
-        SCOPED_TRACE(escaped(row.answer));
-        ScratchDir scratch;
-        for (auto name : { "bbs.seq", "idx.seq", "out.rnd", "bbsout.rnd" })
-            write_file(scratch / name, "");
-        RunResult result = recflip(scratch, row.answer);
-        EXPECT_EQ(result.status, 0);
-        EXPECT_EQ(result.errors, "");
-        for (auto name : { "bbs.rnd", "idx.rnd", "out.txt", "bbsout.seq" })
-            EXPECT_EQ(fs::exists(scratch / name), row.created == name) << name;
-    }
 }
 
 TEST(RecflipRoundTrip, ListTextThroughRecordsComesBackUnchanged)
