@@ -64,8 +64,6 @@ int main(int argc, char** argv)
 {
     platform::end_on_keyboard_break();
     common::ListConversion run { { "brentcnv", banner_line, description_line, usage_line, false }, argc, argv };
-    if (run.wrong_arguments())
-        return 0;
 
     std::size_t const last_character_lost = run.losses.kind("lines lost their last character");
     run.declare_long_output_lines();

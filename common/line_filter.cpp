@@ -3,6 +3,7 @@
 #include "common/loss_report.h"
 #include "common/output_refusal.h"
 #include "common/paired_files.h"
+#include "common/program_help.h"
 #include "common/report.h"
 #include "common/shown_name.h"
 #include "common/text_stream.h"
@@ -14,11 +15,11 @@ namespace common {
 
 int run_line_filter(LineFilter const& filter, int argc, char** argv)
 {
+    ProgramHelp help { filter.tool, { &filter.usage_line, 1 } };
+    answer_help_or_version(help, argc, argv);
+    if (argc < 2)
+        end_with_usage(help);
     Reporter report { filter.tool };
-    if (argc < 2) {
-        write_console_line(report, filter.usage_line);
-        return 0;
-    }
     // Words after the second are ignored; without a second word the output is the
     // empty name, which is standard output.
     std::string input_name = argv[1];

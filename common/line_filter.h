@@ -11,7 +11,7 @@ namespace common {
 
 struct LineFilter {
     std::string_view tool; // the program's name, for its failure reports
-    std::string_view usage_line; // shown when the command line holds no word at all
+    std::string_view usage_line; // shown when the command line holds no word at all, and by --help
     // What goes after the line. The line and its addition are written straight to the
     // output, with no joined text built (goal: the filters within 1.5x cat,
     // docs/performance.md).
@@ -21,9 +21,10 @@ struct LineFilter {
     std::string_view loss_kind;
 };
 
-// Runs the filter over the command line and gives the exit status: 0 after the usage
-// line and at the normal end. A failure is reported on standard error and ends the
-// program with 1, after the lines converted before it are written out.
+// Runs the filter over the command line and gives the exit status 0 at the normal end;
+// --help, --version and a command line without a word end as program_help.h says. A
+// failure is reported on standard error and ends the program with 1, after the lines
+// converted before it are written out.
 int run_line_filter(LineFilter const& filter, int argc, char** argv);
 
 }

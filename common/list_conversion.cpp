@@ -3,7 +3,10 @@
 #include "common/list_entry.h"
 #include "common/output_refusal.h"
 #include "common/paired_files.h"
+#include "common/program_help.h"
 #include "common/shown_name.h"
+
+#include <array>
 
 namespace common {
 
@@ -18,23 +21,25 @@ ListConversion::ListConversion(ConverterTexts const& texts, int argc, char** arg
     , losses(texts.tool, argc == converter_arguments ? shown_input_name(argv[1]) : std::string())
     , m_long_lines(losses.kind("lines longer than 255 bytes"))
 {
-    bool right_count = argc == converter_arguments;
-    if (right_count)
-        refuse_standard_output_onto_input(report, { { argv[1] } });
-    write_console_line(report, texts.banner_line);
-    if (!texts.description_after_check)
-        write_console_line(report, texts.description_line);
-    if (!right_count) {
-        write_console_line(report, texts.usage_line);
-        return;
+    // A wrong argument count shows what a run shows before its argument check, then the
+    // usage line.
+    std::array<std::string_view, 3> usage_lines { texts.banner_line, texts.description_line, texts.usage_line };
+    ProgramHelp help { texts.tool, usage_lines };
+    if (texts.description_after_check) {
+        usage_lines[1] = texts.usage_line;
+        help.usage_lines = { usage_lines.data(), 2 };
     }
-    if (texts.description_after_check)
-        write_console_line(report, texts.description_line);
+    answer_help_or_version(help, argc, argv);
+    if (argc != converter_arguments)
+        end_with_usage(help);
+
+    refuse_standard_output_onto_input(report, { { argv[1] } });
+    write_console_line(report, texts.banner_line);
+    write_console_line(report, texts.description_line);
     input_name = shown_input_name(argv[1]);
     output_name = shown_output_name(argv[2]);
     open_paired_files(report, BBS, argv[1], OUT, argv[2]);
     kept.emplace(report, OUT, output_name);
-    files_open = true;
 }
 
 void ListConversion::read_line(Line& line)

@@ -18,19 +18,17 @@ struct ConverterTexts {
     std::string_view tool;        // the program's name, for its failure reports
     std::string_view banner_line; // printed first on every run
     std::string_view description_line;
-    std::string_view usage_line;  // printed when the argument count is not 2
+    std::string_view usage_line;  // printed when the argument count is not 2, and by --help
     // The description line follows the argument check instead of the banner.
     bool description_after_check;
 };
 
 struct ListConversion {
-    // Prints the console texts and, with exactly two arguments, opens the input and
+    // With --help, --version or a wrong argument count, ends the program as
+    // program_help.h says. Otherwise prints the console texts, opens the input and
     // creates the output. A standard output that is the input is refused before any
     // text is printed, since the text would land in the input.
     ListConversion(ConverterTexts const& texts, int argc, char** argv);
-
-    // The usage line was printed: the run ends with status 0, no file touched.
-    bool wrong_arguments() const { return !files_open; }
 
     // The next line of the input, counted in line_number; a failed read ends the run with
     // its report, after the text converted before it is written out.
@@ -61,7 +59,6 @@ struct ListConversion {
     TextOutput OUT;
     std::string input_name;  // as reports name them: "standard input" for the empty name
     std::string output_name;
-    bool files_open { false };
     std::optional<KeptOutput> kept; // OUT, while it is open
 
 private:

@@ -4,12 +4,14 @@
 #include "common/error_code.h"
 #include "common/loss_report.h"
 #include "common/output_refusal.h"
+#include "common/program_help.h"
 #include "common/report.h"
 #include "common/text_ops.h"
 #include "common/text_stream.h"
 #include "platform/child_process.h"
 #include "platform/keyboard_break.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,6 +23,7 @@ constexpr std::string_view number_prompt = "enter starting volume number: ";
 constexpr std::string_view continue_line = "hit ENTER to continue; enter Ctrl-C to quit";
 constexpr std::string_view console_name = "standard input";
 constexpr std::string_view command_name = "a";
+constexpr std::array<std::string_view, 1> help_lines = { "command syntax: LABELRUN" };
 
 // Only the low 16 bits of the answer count, taken as a signed value: 32768 is -32768.
 std::int16_t low_16_bits(std::int32_t value)
@@ -51,8 +54,9 @@ common::Line diskette_prompt(std::int16_t X)
 
 }
 
-int main()
+int main(int argc, char** argv)
 {
+    common::answer_help_or_version({ "labelrun", help_lines }, argc, argv);
     platform::end_on_keyboard_break(); // at a prompt: status 255, nothing printed
     common::Reporter report { "labelrun" };
     // The prompts would land in the answers were standard output the file they come from.

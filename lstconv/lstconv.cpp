@@ -67,8 +67,6 @@ int main(int argc, char** argv)
 {
     platform::end_on_keyboard_break();
     common::ListConversion run { { "lstconv", banner_line, description_line, usage_line, false }, argc, argv };
-    if (run.wrong_arguments())
-        return 0;
 
     std::size_t const unnamed = run.losses.kind("lines kept as text without a name");
     common::Line BLINE;

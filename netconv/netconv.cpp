@@ -35,8 +35,6 @@ int main(int argc, char** argv)
 {
     platform::end_on_keyboard_break();
     common::ListConversion run { { "netconv", banner_line, description_line, usage_line, true }, argc, argv };
-    if (run.wrong_arguments())
-        return 0;
 
     std::size_t const unnamed = run.losses.kind("lines kept as text without a name");
     run.declare_long_output_lines();

@@ -4,6 +4,7 @@
 #include "common/list_text.h"
 #include "common/loss_report.h"
 #include "common/output_refusal.h"
+#include "common/program_help.h"
 #include "common/record_file.h"
 #include "common/records.h"
 #include "common/report.h"
@@ -27,6 +28,7 @@ constexpr std::array<std::string_view, 6> menu_lines = {
 };
 
 constexpr std::string_view tool = "recflip";
+constexpr std::array<std::string_view, 2> help_lines = { menu_lines[0], "command syntax: RECFLIP" };
 
 // Everything one run works with; each mode uses its own part.
 struct State {
@@ -136,8 +138,9 @@ void records_to_text(State& state, std::string const& record_name, std::string c
 
 }
 
-int main()
+int main(int argc, char** argv)
 {
+    common::answer_help_or_version({ tool, help_lines }, argc, argv);
     platform::end_on_keyboard_break();
     State state;
     // The menu alone would change an input that standard output is, whichever mode the

@@ -3,18 +3,21 @@
 #include "common/console_answer.h"
 #include "common/named_files.h"
 #include "common/output_refusal.h"
+#include "common/program_help.h"
 #include "common/report.h"
 #include "common/shown_name.h"
 #include "common/text_stream.h"
 #include "slashfix/date_form.h"
 #include "slashfix/size_form.h"
 
+#include <array>
 #include <string>
 #include <string_view>
 
 namespace {
 
 constexpr std::string_view title_line = "Program to convert date format from mm/dd/yy to mm-dd-yy";
+constexpr std::array<std::string_view, 2> help_lines = { title_line, "command syntax: SLASHFIX" };
 constexpr std::string_view source_prompt = "enter source filename";
 constexpr std::string_view target_prompt = "enter target filename";
 
@@ -27,8 +30,9 @@ common::Status further_item(common::TextInput& source)
 
 }
 
-int main()
+int main(int argc, char** argv)
 {
+    common::answer_help_or_version({ "slashfix", help_lines }, argc, argv);
     common::Reporter report { "slashfix" };
     common::TextInput console;
     report.check(console.open_console(), "open", "standard input");

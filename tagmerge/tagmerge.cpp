@@ -3,6 +3,7 @@
 // to a new index record file in the same order. Built twice: tagmerge matches whole
 // names, tagmerg8 only their first 8 bytes.
 #include "common/output_refusal.h"
+#include "common/program_help.h"
 #include "common/record_file.h"
 #include "common/records.h"
 #include "common/report.h"
@@ -22,6 +23,7 @@ namespace {
 
 // What tells the two builds apart.
 struct Build {
+    std::string_view program;
     // How many bytes of FILENAME the search compares.
     std::size_t name_match_length;
     // The old counts and search bounds were 16-bit: tagmerge stops with 201 where one
@@ -33,9 +35,9 @@ struct Build {
 };
 
 #ifdef NAME_MATCH_LENGTH
-constexpr Build build { NAME_MATCH_LENGTH, false, false };
+constexpr Build build { "tagmerg8", NAME_MATCH_LENGTH, false, false };
 #else
-constexpr Build build { decltype(common::INDXREC::FILENAME)::capacity, true, true };
+constexpr Build build { "tagmerge", decltype(common::INDXREC::FILENAME)::capacity, true, true };
 #endif
 
 constexpr std::int64_t largest_16_bit = 32767;
@@ -55,8 +57,6 @@ constexpr int counter_row = 6;
 namespace site {
     // 0001: the screen.
     constexpr common::Site clear_screen { 0x0001, 0x0001 };
-    constexpr std::array<common::Site, 3> usage_line { { { 0x0001, 0x0002 }, { 0x0001, 0x0003 },
-        { 0x0001, 0x0004 } } };
     constexpr common::Site banner { 0x0001, 0x0005 };
     constexpr common::Site mode_prompt { 0x0001, 0x0006 };
     constexpr common::Site mode_answer { 0x0001, 0x0007 };
@@ -302,6 +302,8 @@ void next_counter(State& state)
 
 int main(int argc, char** argv)
 {
+    common::ProgramHelp const help { build.program, usage_lines };
+    common::answer_help_or_version(help, argc, argv); // before the screen is cleared
     platform::end_on_keyboard_break(); // Ctrl-C: status 255, no message.
     // The screen's first text would land in an input that standard output is; so would
     // the runtime-error line, which goes to standard error instead.
@@ -309,11 +311,8 @@ int main(int argc, char** argv)
         common::end_with_runtime_error_on_standard_error(common::error::access_denied, site::standard_output_is_an_input);
     State state;
     check_screen(state, state.screen.clear(), site::clear_screen);
-    if (argc != 4) {
-        for (std::size_t i = 0; i < usage_lines.size(); ++i)
-            check_screen(state, state.screen.write_line(usage_lines[i]), site::usage_line[i]);
-        return 0;
-    }
+    if (argc != 4)
+        common::end_with_usage(help);
     check_screen(state, state.screen.write_line(banner_line), site::banner);
     auto mode = ask_mode(state);
     if (!mode)

@@ -5,10 +5,12 @@
 #include "common/loss_report.h"
 #include "common/named_files.h"
 #include "common/output_refusal.h"
+#include "common/program_help.h"
 #include "common/report.h"
 #include "common/shown_name.h"
 #include "common/text_stream.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,6 +19,7 @@ namespace {
 
 constexpr std::string_view title_line
     = "program to covert dir listing to comma-delimited file (filename,bytes,date)";
+constexpr std::array<std::string_view, 2> help_lines = { title_line, "command syntax: VOLLIST [volume label]" };
 constexpr std::string_view label_prompt = "enter volume label";
 std::string const listing_name = "afil";
 
@@ -166,6 +169,8 @@ std::string output_name_for(std::string_view label)
 
 int main(int argc, char** argv)
 {
+    // The label --help is taken at the prompt only.
+    common::answer_help_or_version({ "vollist", help_lines }, argc, argv);
     common::Reporter report { "vollist" };
     std::string label = command_tail(argc, argv);
     // The title alone would change the listing, or the answers a label is read from,
