@@ -50,8 +50,6 @@ int main(int argc, char** argv)
 {
     platform::end_on_keyboard_break();
     common::ListConversion run { { "fbbsconv", banner_line, description_line, usage_line, false }, argc, argv };
-    if (run.wrong_arguments())
-        return 0;
 
     // Told in this order, after the lines longer than 255 bytes.
     std::size_t const headings = run.losses.kind("headings dropped");

@@ -24,13 +24,13 @@ set(CPACK_PACKAGE_NAME ${SUITE_PACKAGE_NAME})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "diskette suite")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "tools for a shareware collection on diskettes and BBS file lists")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Small command-line tools for the keeper of a shareware collection on diskettes
-who also works with the file lists of bulletin-board systems. They turn BBS
-file lists (PCBoard, execnet and Brentwood layouts) and directory listings of
-diskettes into comma-delimited text for a database, convert that text to and
-from files of fixed-size records, merge the list's descriptions into the
-diskette index by file name, tidy delimited lines, and walk a box of diskettes
-running a command of the user's own for each one.")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Small command-line tools for the keeper of a shareware collection on
+diskettes who also works with the file lists of bulletin-board systems. They
+turn BBS file lists (PCBoard, execnet, Brentwood and FILES.BBS layouts) and
+directory listings of diskettes into comma-delimited text for a database,
+convert that text to and from files of fixed-size records, merge the list's
+descriptions into the diskette index by file name, tidy delimited lines, and
+walk a box of diskettes running a command of the user's own for each one.")
 set(CPACK_PACKAGE_CONTACT "${SUITE_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${SUITE_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${SUITE_PACKAGE_HOMEPAGE}")

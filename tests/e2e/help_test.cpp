@@ -32,6 +32,9 @@ std::string const netconv_usage = "NETCONV version 1.0, 1990: execnet file list 
 std::string const brentcnv_usage = "LSTCONV version 1.0, 1990: Brentwood file list converter\r\n"
                                    "converts Brentwood format to delimited ASCII\r\n"
                                    "command syntax: LSTCONV <infile> <outfile>\r\n";
+std::string const fbbsconv_usage = "FBBSCONV version 1.0: FILES.BBS file list converter\r\n"
+                                   "converts a FILES.BBS list to delimited text\r\n"
+                                   "command syntax: FBBSCONV <infile> <outfile>\r\n";
 std::string const merger_usage = "command syntax: TAGMERGE <your_filelist> <bbs_filelist> <output_file>\r\n"
                                  "replace directory headers in pcbfiles.lst with \"categoryxxxx\" and\r\n"
                                  "<category[9]> for filename and description respectively\r\n";
@@ -44,6 +47,7 @@ std::vector<Program> const programs = {
     { "lstconv", lstconv_usage, converter_counts },
     { "netconv", netconv_usage, converter_counts },
     { "brentcnv", brentcnv_usage, converter_counts },
+    { "fbbsconv", fbbsconv_usage, converter_counts },
     { "tagmerge", merger_usage, merger_counts },
     { "tagmerg8", merger_usage, merger_counts },
     { "sealline", "command syntax: SEALLINE <infile> <outfile>\r\n", { {} } },
