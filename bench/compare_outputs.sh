@@ -37,6 +37,10 @@ run_side() {
 # compare NAME FOLDER ANSWER INPUTS TOOL ARGS...
 compare() {
   local name=$1 folder=$2 answer_text=$3 inputs=$4; shift 4
+  if [ ! -x "$before/$1" ]; then
+    echo "skipped   $name: $before has no $1"
+    return 0
+  fi
   run_side before "$before" "$folder" "$answer_text" "$inputs" "$@"
   run_side after "$after" "$folder" "$answer_text" "$inputs" "$@"
   local found=""

@@ -95,6 +95,19 @@ Status RecordStore::flush()
     return from_os(os_error);
 }
 
+Status RecordStore::read_from(std::int64_t record_number, unsigned char* bytes, std::size_t size, std::size_t& got)
+{
+    got = 0;
+    if (!m_file.is_open())
+        return failure(error::file_not_open);
+    if (m_created)
+        return failure(error::not_open_for_input);
+    if (record_number < 0)
+        return failure(error::range);
+    auto offset = static_cast<std::uint64_t>(record_number) * m_record_size;
+    return from_os(m_file.read_at(offset, bytes, size, got));
+}
+
 Status RecordStore::place_for_write(unsigned char*& place)
 {
     place = nullptr;

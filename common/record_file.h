@@ -53,6 +53,9 @@ public:
         return image;
     }
     Status write(unsigned char const* image);
+    // Up to size bytes from the start of a record on, for callers that keep blocks of a
+    // file of their own; the position stays where it is. got tells how many there were.
+    Status read_from(std::int64_t record_number, unsigned char* bytes, std::size_t size, std::size_t& got);
     // For a file written with write_behind: the place of the next record's image in the
     // kept block (the block written out first when the record does not follow it), null
     // when records are not kept. An image put there is written by wrote_in_place(), as
@@ -145,6 +148,10 @@ public:
     std::string const& name() const { return m_store.name(); }
     std::uint64_t size_in_bytes() const { return m_store.size_in_bytes(); }
     void read_ahead(std::size_t records) { m_store.read_ahead(records); }
+    Status read_from(std::int64_t record_number, unsigned char* bytes, std::size_t size, std::size_t& got)
+    {
+        return m_store.read_from(record_number, bytes, size, got);
+    }
     void write_behind(std::size_t records) { m_store.write_behind(records); }
     Status flush() { return m_store.flush(); }
     std::int64_t records_written() const { return m_store.records_written(); }

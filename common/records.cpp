@@ -16,6 +16,7 @@ namespace {
     constexpr std::size_t list_desc = 16;
     static_assert(index_desc + 256 == INDXREC::size);
     static_assert(list_desc + 256 == BBSREC::size);
+    static_assert(list_filename == BBSREC::filename_offset);
 
     template<std::size_t N>
     void put(unsigned char* image, std::size_t offset, FixedString<N> const& field)

@@ -2,6 +2,7 @@
 // The two record types and their byte images: INDXREC (315 bytes) and BBSREC (272 bytes).
 #include "common/fixed_string.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -26,12 +27,20 @@ struct INDXREC {
 // One file offered by a bulletin board.
 struct BBSREC {
     static constexpr std::size_t size = 272;
+    static constexpr std::size_t filename_offset = 0; // FILENAME's place in the image
 
     FixedString<15> FILENAME;
     FixedString<255> DESC;
 
     void encode(unsigned char* image) const;
     void decode(unsigned char const* image);
+    // FILENAME's text as it lies in an image, as decode would give it, with no copy.
+    static std::string_view filename_in(unsigned char const* image)
+    {
+        unsigned char const* field = image + filename_offset;
+        std::size_t length = std::min<std::size_t>(field[0], decltype(FILENAME)::capacity);
+        return { reinterpret_cast<char const*>(field + 1), length };
+    }
 };
 
 // The name of the category record, which the merger looks for at record 0 of a list.

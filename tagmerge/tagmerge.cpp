@@ -10,6 +10,7 @@
 #include "common/text_stream.h"
 #include "platform/console.h"
 #include "platform/keyboard_break.h"
+#include "tagmerge/list_blocks.h"
 #include "tagmerge/probe_cache.h"
 
 #include <array>
@@ -83,7 +84,7 @@ namespace site {
     // 0004: the search.
     constexpr common::Site count_list { 0x0004, 0x0001 };
     constexpr common::Site upper_bound_too_large { 0x0004, 0x0002 };
-    constexpr common::Site seek_probe { 0x0004, 0x0003 };
+    // 0004:0003, seeking a probe, is gone: probes read blocks at their place.
     constexpr common::Site read_probe { 0x0004, 0x0004 };
     constexpr common::Site lower_bound_too_large { 0x0004, 0x0005 };
     // 0005: closing.
@@ -108,10 +109,11 @@ struct State {
     // Record 0 of the list, as read last, is the category record: the search leaves it
     // out, since its lower-case name sorts after the upper-case names that follow it.
     bool list_starts_with_category { false };
-    // The list does not change during a run: record 0 and the first probes of every
-    // search are read from the file once.
+    // The list does not change during a run: record 0 and the names of the first probes
+    // of every search are read from the file once, and blocks of it are kept.
     std::optional<common::BBSREC> list_record_0;
     tagmerge::ProbeCache probes;
+    tagmerge::ListBlocks blocks;
 };
 
 [[noreturn]] void end_run(State& state, common::ErrorCode code, common::Site where)
@@ -196,10 +198,7 @@ void open_files(
     check(state, state.OUT.create(output_name), site::create_output);
 }
 
-std::string_view name_part(common::FixedString<15> const& name)
-{
-    return name.view().substr(0, build.name_match_length);
-}
+std::string_view name_part(std::string_view FILENAME) { return FILENAME.substr(0, build.name_match_length); }
 
 bool is_empty_category(common::FixedString<11> const& CAT)
 {
@@ -231,19 +230,27 @@ void read_list_record_0(State& state)
         state.CATR.assign(state.BBSR.DESC.view());
 }
 
-// One probe of the search: the list record MID, read into BBSR. A probe is one seek and
-// one read of a single record, unless it is one of the first probes of the halving,
-// whose records are kept (place tells which); the list is never held in memory.
+// One probe of the search: the name of list record MID as the search compares it,
+// from the kept names when the probe's place in the halving (place) has one, else from
+// the record in the list's kept blocks; the list is never held in memory whole.
 std::string_view probe(State& state, std::int64_t MID, std::size_t place)
 {
-    if (auto const* record = state.probes.find(place)) {
-        state.BBSR = *record;
-    } else {
-        check(state, state.BBS.seek(MID), site::seek_probe);
-        check(state, state.BBS.read(state.BBSR), site::read_probe);
-        state.probes.keep(place, state.BBSR);
-    }
-    return name_part(state.BBSR.FILENAME);
+    std::string_view name;
+    if (state.probes.find(place, name))
+        return name;
+    unsigned char const* image = nullptr;
+    check(state, state.blocks.image(state.BBS, MID, image), site::read_probe);
+    name = name_part(common::BBSREC::filename_in(image));
+    state.probes.keep(place, name);
+    return name;
+}
+
+// The record the search found, whole, into BBSR.
+void read_found(State& state, std::int64_t MID)
+{
+    unsigned char const* image = nullptr;
+    check(state, state.blocks.image(state.BBS, MID, image), site::read_probe);
+    state.BBSR.decode(image);
 }
 
 // Halves the list for the name of IDXR. When it returns true, BBSR holds the first
@@ -256,7 +263,7 @@ bool search(State& state)
     std::int64_t LAST = records - 1;
     if (build.stops_at_16_bit_limits && LAST > largest_16_bit)
         fail(state, common::error::range, site::upper_bound_too_large);
-    std::string_view VALU = name_part(state.IDXR.FILENAME);
+    std::string_view VALU = name_part(state.IDXR.FILENAME.view());
     state.probes.use_bounds(FIRST, LAST);
     std::size_t place = 0;
     while (FIRST <= LAST) {
@@ -271,6 +278,7 @@ bool search(State& state)
             if (build.stops_at_16_bit_limits && FIRST > largest_16_bit)
                 fail(state, common::error::range, site::lower_bound_too_large);
         } else {
+            read_found(state, MID);
             return true;
         }
     }

@@ -1,0 +1,62 @@
+#pragma once
+// Blocks of the list's records kept in a store of fixed size, for the probes and the
+// found records of the merger's searches (probe_cache.h says why). A block is 16
+// consecutive records (4352 bytes), read with one call; the store holds 256 of them
+// (1.1 MB), each block in the slot its number gives, so neighbouring blocks never
+// displace one another.
+#include "common/record_file.h"
+#include "common/records.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace tagmerge {
+
+class ListBlocks {
+public:
+    static constexpr std::size_t records_per_block = 16;
+    static constexpr std::size_t slots = 256;
+    static constexpr std::size_t block_size = records_per_block * common::BBSREC::size;
+
+    // Every slot is written at once, so that the memory in use is the same for any list.
+    ListBlocks()
+        : m_bytes(slots * block_size, 0)
+        , m_block_of_slot(slots, -1)
+        , m_fill(slots, 0)
+    {
+    }
+
+    // The image of list record number from the block that holds it, read from the file
+    // when it is not kept. Code 100 when the file holds no whole record there.
+    common::Status image(
+        common::RecordFile<common::BBSREC>& list, std::int64_t number, unsigned char const*& image)
+    {
+        auto const block = number / static_cast<std::int64_t>(records_per_block);
+        auto const slot = static_cast<std::size_t>(block) % slots;
+        unsigned char* bytes = m_bytes.data() + slot * block_size;
+        if (m_block_of_slot[slot] != block) {
+            m_block_of_slot[slot] = -1;
+            std::size_t got = 0;
+            common::Status read
+                = list.read_from(block * static_cast<std::int64_t>(records_per_block), bytes, block_size, got);
+            if (read.failed())
+                return read;
+            m_block_of_slot[slot] = block;
+            m_fill[slot] = got;
+        }
+        std::size_t offset = static_cast<std::size_t>(number % static_cast<std::int64_t>(records_per_block))
+            * common::BBSREC::size;
+        if (offset + common::BBSREC::size > m_fill[slot])
+            return common::failure(common::error::disk_read);
+        image = bytes + offset;
+        return common::success();
+    }
+
+private:
+    std::vector<unsigned char> m_bytes;
+    std::vector<std::int64_t> m_block_of_slot;
+    std::vector<std::size_t> m_fill;
+};
+
+}
