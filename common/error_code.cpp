@@ -1,53 +1,44 @@
 #include "common/error_code.h"
 
-#include <cerrno>
-
 namespace common {
 
 Status from_os_creating(platform::OsError os_error)
 {
-    if (os_error == ENOENT)
+    if (os_error != 0 && platform::failure_kind(os_error) == platform::FailureKind::missing_name)
         return failure(error::path_not_found, os_error);
     return from_os(os_error);
 }
 
 Status from_os(platform::OsError os_error, std::string const& name)
 {
+    using platform::FailureKind;
     if (os_error == 0)
         return success();
-    switch (os_error) {
-    case ENOENT:
+    switch (platform::failure_kind(os_error)) {
+    case FailureKind::missing_name:
         if (platform::directory_missing(name))
             return failure(error::path_not_found, os_error);
         return failure(error::file_not_found, os_error);
-    case ENOTDIR:
-    case ENAMETOOLONG:
+    case FailureKind::missing_path:
         return failure(error::path_not_found, os_error);
-    case EMFILE:
-    case ENFILE:
+    case FailureKind::too_many_open_files:
         return failure(error::too_many_open_files, os_error);
-    case platform::not_a_regular_file:
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-    case ETXTBSY:
+    case FailureKind::access_denied:
         return failure(error::access_denied, os_error);
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
+    case FailureKind::disk_full:
         return failure(error::disk_write, os_error);
-    case EBADF:
+    case FailureKind::not_open:
         return failure(error::file_not_open, os_error);
-    case EROFS:
+    case FailureKind::write_protected:
         return failure(error::write_protected, os_error);
-    case ENXIO:
-    case ENODEV:
+    case FailureKind::not_ready:
         return failure(error::drive_not_ready, os_error);
-    case EIO:
+    case FailureKind::device_failure:
         return failure(error::general_device_failure, os_error);
-    default:
-        return failure(static_cast<ErrorCode>(os_error), os_error);
+    case FailureKind::other:
+        break;
     }
+    return failure(static_cast<ErrorCode>(os_error), os_error);
 }
 
 std::string cause_text(Status status)

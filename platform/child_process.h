@@ -25,7 +25,8 @@ public:
     bool is_running() const { return m_process_id > 0; }
 
 private:
-    int m_process_id { -1 };
+    // The host's process id or handle; -1 when no child runs.
+    std::intptr_t m_process_id { -1 };
 };
 
 // The text given to the shell for a command. The old command interpreter looked in the

@@ -1,19 +1,14 @@
 #pragma once
-// A file descriptor that closes itself. Results carry the host's errno so callers can
+// A file handle that closes itself. Results carry the host's error number so callers can
 // turn them into the system's error codes and into readable causes.
+#include "platform/host_error.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace platform {
-
-// 0 on success, otherwise the host's error number, or one of the platform's own below.
-using OsError = int;
-
-// A file of a kind that cannot serve where data is addressed by its position: a pipe, a
-// FIFO, a terminal, or a device that only streams (such as /dev/zero, which has no size).
-constexpr OsError not_a_regular_file = -1;
 
 enum class OpenMode {
     // Inputs: a read-only file is read normally, and so is a pipe or a terminal.
@@ -41,7 +36,7 @@ public:
     // Standard input (0) or output (1); never closed by this object.
     void adopt_standard(int descriptor);
 
-    bool is_open() const { return m_descriptor >= 0; }
+    bool is_open() const { return m_handle >= 0; }
     bool is_console() const;
 
     // Reads up to size bytes at the current position; sets count (0 at end of data).
@@ -56,15 +51,14 @@ public:
     [[nodiscard]] OsError close();
 
 private:
-    int m_descriptor { -1 };
+    // The host's descriptor or handle; -1 when none is open.
+    std::intptr_t m_handle { -1 };
     bool m_owned { false };
 };
 
 // True when the directory part of the name (everything before the last '/') is missing.
 bool directory_missing(std::string const& name);
 
-// The host's text for an error number, or the platform's for its own.
-std::string_view error_text(OsError error);
 
 // Writes bytes straight to a standard stream (1 or 2), retrying partial writes.
 OsError write_standard(int descriptor, std::string_view bytes);

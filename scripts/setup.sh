@@ -22,14 +22,16 @@ suite_need_packages() {
   suite_install "${missing[@]}"
 }
 
-# suite_install PACKAGE...: installs the Debian packages named, if any.
+# suite_install [--no-install-recommends] PACKAGE...: installs the Debian packages named, if any.
 suite_install() {
+  local options=()
+  [ "${1:-}" != --no-install-recommends ] || { options=("$1"); shift; }
   [ $# -gt 0 ] || return 0
   echo "== installing: $*"
   local sudo=()
   [ "$(id -u)" -eq 0 ] || sudo=(sudo)
   "${sudo[@]}" apt-get update -qq
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$@" >/dev/null
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${options[@]}" "$@" >/dev/null
 }
 
 # clang++ and its fuzzer runtime: the fuzz targets and the warning check of both compilers.
@@ -44,6 +46,16 @@ suite_need_clang() {
 # The test command also builds the Debian package and checks it with lintian.
 suite_need_test_packages() {
   suite_need_packages lintian dpkg-dev "$@"
+}
+
+# The cross compiler and Wine, for the Windows programs: only what a 64-bit program
+# needs (no i386 architecture, no recommended extras).
+suite_need_windows_packages() {
+  local missing=()
+  command -v x86_64-w64-mingw32-g++-posix >/dev/null || missing+=(g++-mingw-w64-x86-64)
+  command -v wine >/dev/null || missing+=(wine)
+  [ -x /usr/lib/wine/wine64 ] || missing+=(wine64)
+  [ ${#missing[@]} -eq 0 ] || suite_install --no-install-recommends "${missing[@]}"
 }
 
 # Warnings are errors only where the caller asks (-DSUITE_WERROR=ON, as the test command

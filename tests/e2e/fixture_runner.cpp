@@ -12,8 +12,14 @@
 //   setup   lines of "readonly NAME", "unreadable NAME", "executable NAME", "dir NAME",
 //           "link NAME TARGET"
 //           and "user nobody" (run as an unprivileged user, so write bits count)
+//   platform  "windows": a case of the Windows programs alone (absent: every build)
 // A file NAME.rec in in/ or out/ stands for the record file NAME in the readable form
 // of recmake and recdump.
+//
+// The programs are those of build/bin/ unless SUITE_PROGRAM_DIR names another folder of
+// them; SUITE_EXE_SUFFIX is added to each name (".exe": Windows programs), and
+// SUITE_RUN_PREFIX names a program that runs them (such as /usr/bin/wine). Cases that
+// need what such a build does not have are skipped, each with its reason.
 #include "tests/support/record_text.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch.h"
@@ -88,6 +94,48 @@ std::optional<std::string> optional_file(fs::path const& path)
 
 bool is_record_text(fs::path const& path) { return path.extension() == ".rec"; }
 
+struct Programs {
+    fs::path folder;
+    std::string suffix;
+    std::string run_prefix;
+
+    bool windows() const { return suffix == ".exe"; }
+};
+
+Programs programs_under_test()
+{
+    auto variable = [](char const* name) {
+        char const* value = std::getenv(name);
+        return std::string(value ? value : "");
+    };
+    Programs programs { variable("SUITE_PROGRAM_DIR"), variable("SUITE_EXE_SUFFIX"), variable("SUITE_RUN_PREFIX") };
+    if (programs.folder.empty())
+        programs.folder = tool_path("").parent_path();
+    return programs;
+}
+
+// Why a case cannot run with these programs; nothing when it can.
+std::optional<std::string> reason_to_skip(Case const& c, Programs const& programs)
+{
+    bool windows_case = optional_file(c.folder / "platform").value_or("").starts_with("windows");
+    if (!programs.windows())
+        return windows_case ? std::optional<std::string>("a case of the Windows programs") : std::nullopt;
+    for (auto const& line : lines_of(optional_file(c.folder / "setup").value_or(""))) {
+        std::istringstream words(line);
+        std::string verb, name, target;
+        words >> verb >> name >> target;
+        if (verb == "user")
+            return "runs as an unprivileged user; a Windows program runs as its caller";
+        if (verb == "unreadable")
+            return "needs a file its caller may not read; the tests run as root";
+        if (verb == "link" && target.starts_with("/dev/"))
+            return "needs the device " + target;
+        if (verb == "executable" && c.tool == "labelrun")
+            return "the command is a shell script; cmd.exe runs batch files, its cases are the Windows ones";
+    }
+    return std::nullopt;
+}
+
 // The name a fixture file has in the scratch folder, and its expected bytes there.
 std::map<std::string, std::string> expected_files(fs::path const& folder)
 {
@@ -121,6 +169,9 @@ TEST_P(Fixture, Runs)
 {
     Case const& c = GetParam();
     ASSERT_TRUE(fs::is_directory(c.folder)) << c.folder << " is no case folder";
+    Programs programs = programs_under_test();
+    if (auto reason = reason_to_skip(c, programs))
+        GTEST_SKIP() << "skipped: " << c.tool << "/" << c.folder.filename().string() << ": " << *reason;
     ScratchDir scratch;
     auto in_files = expected_files(c.folder / "in");
     auto out_files = expected_files(c.folder / "out");
@@ -131,12 +182,18 @@ TEST_P(Fixture, Runs)
     }
 
     RunOptions options;
-    options.program = tool_path(c.tool);
+    options.program = programs.folder / (c.tool + programs.suffix);
+    if (!programs.run_prefix.empty()) {
+        options.arguments.push_back(options.program.string());
+        options.program = programs.run_prefix;
+    }
     options.directory = scratch.path();
     std::set<std::string> extra_entries;
     std::vector<std::string> restore_modes;
-    if (auto args = optional_file(c.folder / "args"))
-        options.arguments = lines_of(*args);
+    if (auto args = optional_file(c.folder / "args")) {
+        auto words = lines_of(*args);
+        options.arguments.insert(options.arguments.end(), words.begin(), words.end());
+    }
     if (auto input = optional_file(c.folder / "stdin"))
         options.standard_input = *input;
     if (auto setup = optional_file(c.folder / "setup")) {

@@ -1,7 +1,6 @@
 #include "platform/file_handle.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,26 +9,26 @@ namespace platform {
 
 FileHandle::~FileHandle()
 {
-    if (m_owned && m_descriptor >= 0)
-        ::close(m_descriptor);
+    if (m_owned && m_handle >= 0)
+        ::close(m_handle);
 }
 
 FileHandle::FileHandle(FileHandle&& other) noexcept
-    : m_descriptor(other.m_descriptor)
+    : m_handle(other.m_handle)
     , m_owned(other.m_owned)
 {
-    other.m_descriptor = -1;
+    other.m_handle = -1;
     other.m_owned = false;
 }
 
 FileHandle& FileHandle::operator=(FileHandle&& other) noexcept
 {
     if (this != &other) {
-        if (m_owned && m_descriptor >= 0)
-            ::close(m_descriptor);
-        m_descriptor = other.m_descriptor;
+        if (m_owned && m_handle >= 0)
+            ::close(m_handle);
+        m_handle = other.m_handle;
         m_owned = other.m_owned;
-        other.m_descriptor = -1;
+        other.m_handle = -1;
         other.m_owned = false;
     }
     return *this;
@@ -89,7 +88,7 @@ OsError FileHandle::open(std::string const& name, OpenMode mode)
         ::close(descriptor);
         return error;
     }
-    m_descriptor = descriptor;
+    m_handle = descriptor;
     m_owned = true;
     return 0;
 }
@@ -97,19 +96,19 @@ OsError FileHandle::open(std::string const& name, OpenMode mode)
 void FileHandle::adopt_standard(int descriptor)
 {
     (void)close();
-    m_descriptor = descriptor;
+    m_handle = descriptor;
     m_owned = false;
 }
 
-bool FileHandle::is_console() const { return m_descriptor >= 0 && ::isatty(m_descriptor) == 1; }
+bool FileHandle::is_console() const { return m_handle >= 0 && ::isatty(m_handle) == 1; }
 
 OsError FileHandle::read_some(void* buffer, std::size_t size, std::size_t& count)
 {
     count = 0;
-    if (m_descriptor < 0)
+    if (m_handle < 0)
         return EBADF;
     for (;;) {
-        ssize_t got = ::read(m_descriptor, buffer, size);
+        ssize_t got = ::read(m_handle, buffer, size);
         if (got >= 0) {
             count = static_cast<std::size_t>(got);
             return 0;
@@ -122,11 +121,11 @@ OsError FileHandle::read_some(void* buffer, std::size_t size, std::size_t& count
 OsError FileHandle::read_at(std::uint64_t offset, void* buffer, std::size_t size, std::size_t& count)
 {
     count = 0;
-    if (m_descriptor < 0)
+    if (m_handle < 0)
         return EBADF;
     auto* bytes = static_cast<unsigned char*>(buffer);
     while (count < size) {
-        ssize_t got = ::pread(m_descriptor, bytes + count, size - count, static_cast<off_t>(offset + count));
+        ssize_t got = ::pread(m_handle, bytes + count, size - count, static_cast<off_t>(offset + count));
         if (got < 0) {
             if (errno == EINTR)
                 continue;
@@ -141,11 +140,11 @@ OsError FileHandle::read_at(std::uint64_t offset, void* buffer, std::size_t size
 
 OsError FileHandle::write_all(void const* buffer, std::size_t size)
 {
-    if (m_descriptor < 0)
+    if (m_handle < 0)
         return EBADF;
     auto const* bytes = static_cast<unsigned char const*>(buffer);
     while (size > 0) {
-        ssize_t put = ::write(m_descriptor, bytes, size);
+        ssize_t put = ::write(m_handle, bytes, size);
         if (put < 0) {
             if (errno == EINTR)
                 continue;
@@ -162,11 +161,11 @@ OsError FileHandle::write_all(void const* buffer, std::size_t size)
 OsError FileHandle::write_at(std::uint64_t offset, void const* buffer, std::size_t size, std::size_t& written)
 {
     written = 0;
-    if (m_descriptor < 0)
+    if (m_handle < 0)
         return EBADF;
     auto const* bytes = static_cast<unsigned char const*>(buffer);
     while (written < size) {
-        ssize_t put = ::pwrite(m_descriptor, bytes + written, size - written, static_cast<off_t>(offset + written));
+        ssize_t put = ::pwrite(m_handle, bytes + written, size - written, static_cast<off_t>(offset + written));
         if (put < 0) {
             if (errno == EINTR)
                 continue;
@@ -182,14 +181,14 @@ OsError FileHandle::write_at(std::uint64_t offset, void const* buffer, std::size
 OsError FileHandle::size(std::uint64_t& bytes) const
 {
     bytes = 0;
-    if (m_descriptor < 0)
+    if (m_handle < 0)
         return EBADF;
     struct stat status { };
-    if (::fstat(m_descriptor, &status) != 0)
+    if (::fstat(m_handle, &status) != 0)
         return errno;
     if (S_ISBLK(status.st_mode)) {
         // A block device tells its size only by where it ends.
-        off_t end = ::lseek(m_descriptor, 0, SEEK_END);
+        off_t end = ::lseek(m_handle, 0, SEEK_END);
         if (end < 0)
             return errno;
         bytes = static_cast<std::uint64_t>(end);
@@ -201,11 +200,11 @@ OsError FileHandle::size(std::uint64_t& bytes) const
 
 OsError FileHandle::close()
 {
-    if (m_descriptor < 0)
+    if (m_handle < 0)
         return 0;
-    int descriptor = m_descriptor;
+    int descriptor = m_handle;
     bool owned = m_owned;
-    m_descriptor = -1;
+    m_handle = -1;
     m_owned = false;
     if (owned && ::close(descriptor) != 0 && errno != EINTR)
         return errno;
@@ -222,12 +221,6 @@ bool directory_missing(std::string const& name)
     return ::stat(directory.c_str(), &status) != 0 || !S_ISDIR(status.st_mode);
 }
 
-std::string_view error_text(OsError error)
-{
-    if (error == not_a_regular_file)
-        return "not a regular file";
-    return std::strerror(error);
-}
 
 OsError write_standard(int descriptor, std::string_view bytes)
 {
