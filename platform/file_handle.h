@@ -59,7 +59,6 @@ private:
 // True when the directory part of the name (everything before the last '/') is missing.
 bool directory_missing(std::string const& name);
 
-
 // Writes bytes straight to a standard stream (1 or 2), retrying partial writes.
 OsError write_standard(int descriptor, std::string_view bytes);
 

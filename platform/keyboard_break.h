@@ -1,5 +1,6 @@
 #pragma once
-// Ctrl-C (SIGINT) ends a tool at once with exit status 255 and no message.
+// A keyboard break (Ctrl-C: SIGINT on POSIX; Ctrl-C or Ctrl-Break on Windows) ends a tool
+// at once with exit status 255 and no message.
 
 namespace platform {
 

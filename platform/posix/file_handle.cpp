@@ -221,7 +221,6 @@ bool directory_missing(std::string const& name)
     return ::stat(directory.c_str(), &status) != 0 || !S_ISDIR(status.st_mode);
 }
 
-
 OsError write_standard(int descriptor, std::string_view bytes)
 {
     FileHandle handle;

@@ -10,9 +10,11 @@
 //   stderr  the whole standard error (absent: it must be empty)
 //   status  the exit status (absent: 0)
 //   setup   lines of "readonly NAME", "unreadable NAME", "executable NAME", "dir NAME",
-//           "link NAME TARGET"
-//           and "user nobody" (run as an unprivileged user, so write bits count)
-//   platform  "windows": a case of the Windows programs alone (absent: every build)
+//           "link NAME TARGET", "user nobody" (run as an unprivileged user, so write
+//           bits count) and "interrupt TEXT" (a keyboard break once standard output
+//           holds TEXT; standard input stays open until then)
+//   platform  "windows": a case of the Windows programs alone; "posix: REASON": a case of
+//           the POSIX programs alone, and why (absent: a case of every build)
 // A file NAME.rec in in/ or out/ stands for the record file NAME in the readable form
 // of recmake and recdump.
 //
@@ -117,9 +119,12 @@ Programs programs_under_test()
 // Why a case cannot run with these programs; nothing when it can.
 std::optional<std::string> reason_to_skip(Case const& c, Programs const& programs)
 {
-    bool windows_case = optional_file(c.folder / "platform").value_or("").starts_with("windows");
+    std::string platform = optional_file(c.folder / "platform").value_or("");
     if (!programs.windows())
-        return windows_case ? std::optional<std::string>("a case of the Windows programs") : std::nullopt;
+        return platform.starts_with("windows") ? std::optional<std::string>("a case of the Windows programs")
+                                               : std::nullopt;
+    if (platform.starts_with("posix: "))
+        return lines_of(platform.substr(7)).at(0);
     for (auto const& line : lines_of(optional_file(c.folder / "setup").value_or(""))) {
         std::istringstream words(line);
         std::string verb, name, target;
@@ -213,6 +218,9 @@ TEST_P(Fixture, Runs)
             } else if (verb == "link") {
                 fs::create_symlink(target, scratch / name);
                 extra_entries.insert(name);
+            } else if (verb == "interrupt") {
+                options.interrupt_when_output_holds = line.substr(line.find(' ') + 1);
+                options.hold_input_open = true;
             } else if (verb == "user" && name == "nobody") {
                 options.as_unprivileged_user = true;
                 fs::permissions(scratch.path(), fs::perms(0777));

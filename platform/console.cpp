@@ -1,49 +1,18 @@
 #include "platform/console.h"
+#include "platform/terminal.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <termios.h>
-#include <unistd.h>
 
 namespace platform {
 
 namespace {
     constexpr int standard_input = 0;
     constexpr int standard_output = 1;
-
-    std::string cursor_to(int column, int row)
-    {
-        char sequence[32];
-        std::snprintf(sequence, sizeof sequence, "\x1b[%d;%dH", row, column);
-        return sequence;
-    }
-}
-
-struct TypingLineMode::Saved {
-    termios mode;
-};
-
-TypingLineMode::TypingLineMode()
-{
-    termios saved {};
-    if (::isatty(standard_input) != 1 || ::tcgetattr(standard_input, &saved) != 0)
-        return;
-    termios wanted = saved;
-    wanted.c_lflag |= ICANON | ECHO | ECHOE;
-    if (wanted.c_lflag == saved.c_lflag || ::tcsetattr(standard_input, TCSANOW, &wanted) != 0)
-        return;
-    m_saved = std::make_unique<Saved>(Saved { saved });
-}
-
-TypingLineMode::~TypingLineMode()
-{
-    if (m_saved)
-        ::tcsetattr(standard_input, TCSANOW, &m_saved->mode);
 }
 
 ConsoleScreen::ConsoleScreen()
-    : m_terminal(::isatty(standard_output) == 1)
-    , m_input_is_terminal(::isatty(standard_input) == 1)
+    : m_terminal(stream_is_terminal(standard_output))
+    , m_input_is_terminal(stream_is_terminal(standard_input))
 {
 }
 
@@ -53,7 +22,7 @@ OsError ConsoleScreen::clear()
     m_lowest_placed_row = 0;
     if (!m_terminal)
         return 0;
-    return write_standard(standard_output, "\x1b[H\x1b[2J");
+    return clear_terminal();
 }
 
 OsError ConsoleScreen::write_line(std::string_view text)
@@ -71,7 +40,9 @@ OsError ConsoleScreen::write_at(int column, int row, std::string_view text)
         return 0;
     }
     m_lowest_placed_row = std::max(m_lowest_placed_row, row);
-    return write_standard(standard_output, cursor_to(column, row).append(text));
+    if (OsError error = move_terminal_cursor(column, row))
+        return error;
+    return write_standard(standard_output, text);
 }
 
 OsError ConsoleScreen::finish()
@@ -89,7 +60,7 @@ OsError ConsoleScreen::finish()
     if (m_lowest_placed_row == 0)
         return 0; // the cursor already stands at the start of the next row
     m_next_row = std::max(m_next_row, m_lowest_placed_row + 1);
-    return write_standard(standard_output, cursor_to(1, m_next_row));
+    return move_terminal_cursor(1, m_next_row);
 }
 
 OsError ConsoleScreen::answered(std::string_view answer)

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Cross-builds the Windows programs (scripts/build-windows.sh) and runs every fixture case
+# of tests/e2e/ against them under Wine, eight at a time. A case that needs what a Windows
+# program does not have (another user, a POSIX device, a shell script as the command) is
+# skipped, and listed with its reason. Ends with one line of the counts and the time.
+source "$(dirname "$0")/setup.sh"
+started=$SECONDS
+suite_need_packages
+bash "$SUITE_ROOT/scripts/build-windows.sh"
+SUITE_WINDOWS_DIR=${SUITE_WINDOWS_DIR:-$SUITE_ROOT/build-windows}
+runner=$SUITE_BUILD_DIR/tests/e2e_fixture_runner
+[ -x "$runner" ] || suite_build -DSUITE_WERROR=ON
+
+# Wine keeps its own Windows folder (its prefix) inside the build folder, made once and
+# quietly; its server stays up while the cases run.
+export WINEPREFIX=$SUITE_WINDOWS_DIR/wine WINEDEBUG=-all
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  WINEDLLOVERRIDES='mscoree,mshtml=' wineboot -i >/dev/null 2>&1
+  wineserver -w # the prefix is written when the server ends
+fi
+wineserver -p 2>/dev/null || true # one already running for this prefix serves as well
+# The first Windows program starts Wine's own services, which would hold on to that
+# program's standard output and error: started here, they hold none of a case's.
+wine cmd.exe /c exit </dev/null >/dev/null 2>&1
+trap 'wineserver -k 2>/dev/null || true; rm -rf "$logs"' EXIT
+logs=$(mktemp -d)
+
+shards=${CTEST_PARALLEL_LEVEL:-8}
+for ((shard = 0; shard < shards; ++shard)); do
+  SUITE_PROGRAM_DIR=$SUITE_WINDOWS_DIR/bin SUITE_EXE_SUFFIX=.exe SUITE_RUN_PREFIX=$(command -v wine) \
+    GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$shard "$runner" >"$logs/$shard" 2>&1 &
+done
+wait || true
+
+cat "$logs"/* | grep -o 'skipped: .*' | sort
+# A failing case is shown whole, from its start to its verdict.
+cat "$logs"/* | awk '/^\[ RUN/ { block = "" } { block = block $0 "\n" } /^\[  FAILED  \] Cases\/.*\([0-9]+ ms\)$/ { printf "%s", block }'
+count() { cat "$logs"/* | grep -Ec "^\[ +$1 +\] Cases/.*\([0-9]+ ms\)\$" || true; }
+passed=$(count OK) skipped=$(count SKIPPED) failed=$(count FAILED)
+echo "Windows programs under Wine: $passed passed, $skipped skipped, $failed failed ($((SECONDS - started)) s)"
+[ "$failed" -eq 0 ] && [ "$passed" -gt 0 ]
