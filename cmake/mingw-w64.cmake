@@ -9,5 +9,6 @@ set(CMAKE_FIND_ROOT_PATH /usr/${SUITE_MINGW_PREFIX})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-# No DLLs to ship: the C and C++ runtimes are linked into every program.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# No DLLs to ship: the C and C++ runtimes are linked into every program, which is
+# stripped of its symbols.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -s")

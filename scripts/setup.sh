@@ -49,12 +49,14 @@ suite_need_test_packages() {
 }
 
 # The cross compiler and Wine, for the Windows programs: only what a 64-bit program
-# needs (no i386 architecture, no recommended extras).
+# needs (no i386 architecture, no recommended extras), and man and col for the pages.
 suite_need_windows_packages() {
   local missing=()
   command -v x86_64-w64-mingw32-g++-posix >/dev/null || missing+=(g++-mingw-w64-x86-64)
   command -v wine >/dev/null || missing+=(wine)
   [ -x /usr/lib/wine/wine64 ] || missing+=(wine64)
+  command -v man >/dev/null || missing+=(man-db)         # the manual pages as text
+  command -v col >/dev/null || missing+=(bsdextrautils)
   [ ${#missing[@]} -eq 0 ] || suite_install --no-install-recommends "${missing[@]}"
 }
 

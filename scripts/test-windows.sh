@@ -8,8 +8,11 @@ started=$SECONDS
 suite_need_packages
 bash "$SUITE_ROOT/scripts/build-windows.sh"
 SUITE_WINDOWS_DIR=${SUITE_WINDOWS_DIR:-$SUITE_ROOT/build-windows}
+# The fixture runner of the POSIX build runs the cases.
 runner=$SUITE_BUILD_DIR/tests/e2e_fixture_runner
-[ -x "$runner" ] || suite_build -DSUITE_WERROR=ON
+[ -f "$SUITE_BUILD_DIR/CMakeCache.txt" ] ||
+  cmake -S "$SUITE_ROOT" -B "$SUITE_BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSUITE_WERROR=ON >/dev/null
+cmake --build "$SUITE_BUILD_DIR" --target e2e_fixture_runner -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >/dev/null
 
 # Wine keeps its own Windows folder (its prefix) inside the build folder, made once and
 # quietly; its server stays up while the cases run.
@@ -26,11 +29,16 @@ trap 'wineserver -k 2>/dev/null || true; rm -rf "$logs"' EXIT
 logs=$(mktemp -d)
 
 shards=${CTEST_PARALLEL_LEVEL:-8}
+pids=()
 for ((shard = 0; shard < shards; ++shard)); do
   SUITE_PROGRAM_DIR=$SUITE_WINDOWS_DIR/bin SUITE_EXE_SUFFIX=.exe SUITE_RUN_PREFIX=$(command -v wine) \
     GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$shard "$runner" >"$logs/$shard" 2>&1 &
+  pids+=($!)
 done
-wait || true
+ended_badly=0
+for pid in "${pids[@]}"; do
+  wait "$pid" || ended_badly=$((ended_badly + 1))
+done
 
 cat "$logs"/* | grep -o 'skipped: .*' | sort
 # A failing case is shown whole, from its start to its verdict.
@@ -38,4 +46,10 @@ cat "$logs"/* | awk '/^\[ RUN/ { block = "" } { block = block $0 "\n" } /^\[  FA
 count() { cat "$logs"/* | grep -Ec "^\[ +$1 +\] Cases/.*\([0-9]+ ms\)\$" || true; }
 passed=$(count OK) skipped=$(count SKIPPED) failed=$(count FAILED)
 echo "Windows programs under Wine: $passed passed, $skipped skipped, $failed failed ($((SECONDS - started)) s)"
+# A runner that failed without a failing case has ended before its cases did.
+if [ "$ended_badly" -gt 0 ] && [ "$failed" -eq 0 ]; then
+  echo "a runner of the cases ended abnormally:"
+  tail -n 5 "$logs"/*
+  exit 1
+fi
 [ "$failed" -eq 0 ] && [ "$passed" -gt 0 ]
