@@ -106,7 +106,7 @@ int main(int argc, char** argv)
         // The command's own failures and its exit status are the user's business; a
         // command that cannot be started at all would leave the diskette unlabelled.
         if (platform::OsError error = platform::run_command_interpreter(command.view()))
-            report.fail("start", "/bin/sh", platform::error_text(error));
+            report.fail("start", platform::command_interpreter_name(), platform::error_text(error));
         X = next_volume_number(X);
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The command interpreter, on this host: the standard shell /bin/sh, started as a child
-// process that the caller waits for.
+// The command interpreter, on this host: the standard shell /bin/sh (on Windows cmd.exe
+// of the system folder), started as a child process that the caller waits for.
 #include "platform/file_handle.h"
 
 #include <string>
@@ -31,13 +31,18 @@ private:
 
 // The text given to the shell for a command. The old command interpreter looked in the
 // current directory before anywhere else, so a first word without a "/" that names an
-// executable file here is given as "./word". A first word the shell would read as
+// executable file here is given as "./word" (cmd.exe looks there itself: the text is the
+// command unchanged). A first word the shell would read as
 // anything but a plain command name (quoting, an expansion, an assignment, a reserved
 // word, a redirection right after it) is left alone.
 std::string shell_command_text(std::string_view command);
 
+// The command interpreter as messages name it: /bin/sh, or the path of cmd.exe.
+std::string command_interpreter_name();
+
 // True when the current directory holds an entry of this name that is not an executable
-// file: the shell then looks the command up on the search path instead.
+// file: the shell then looks the command up on the search path instead. (cmd.exe has
+// rules of its own: never.)
 bool is_here_but_not_executable(std::string const& name);
 
 // Runs the old command interpreter's tail "/C command": the command after "/C " goes to

@@ -135,6 +135,8 @@ std::string shell_command_text(std::string_view command)
     return text;
 }
 
+std::string command_interpreter_name() { return std::string(shell_path); }
+
 bool is_here_but_not_executable(std::string const& name)
 {
     struct stat status { };

@@ -81,6 +81,11 @@ OsError ChildProcess::wait()
 
 std::string shell_command_text(std::string_view command) { return std::string(command); }
 
+// cmd.exe has rules of its own for what it runs from here (a.bat, a.exe, ...).
+bool is_here_but_not_executable(std::string const&) { return false; }
+
+std::string command_interpreter_name() { return command_interpreter_path(); }
+
 OsError run_command_interpreter(std::string_view command_tail)
 {
     // The old interpreter took the switch in either case.

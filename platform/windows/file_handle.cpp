@@ -1,5 +1,4 @@
 #include "platform/file_handle.h"
-#include "platform/windows/file_index.h"
 #include "platform/windows/win32_error.h"
 
 #include <algorithm>
@@ -220,13 +219,6 @@ OsError FileHandle::close()
     if (owned && !::CloseHandle(handle))
         return last_error();
     return 0;
-}
-
-bool same_file(std::string const& first, std::string const& second)
-{
-    auto a = identity_of_name(first);
-    auto b = identity_of_name(second);
-    return a && b && *a == *b;
 }
 
 bool directory_missing(std::string const& name)
