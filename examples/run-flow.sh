@@ -24,7 +24,7 @@ dialogue() {
     BEGIN { count = split(ENVIRON["DIALOGUE_PAIRS"], pair, "\037") }
     {
       sub(/\r$/, "")
-      for (i = 1; i < count; i += 2) gsub(pair[i], "&" pair[i + 1] "\n")
+      for (i = 1; i < count; i += 2) if (pair[i] != "") gsub(pair[i], "&" pair[i + 1] "\n")
       sub(/\n$/, "")
       gsub(/\n/, "\n    ")
       print "    " $0

@@ -2,7 +2,7 @@
 // labelrun, vollist, padcols, the database steps, slashfix, sealline, lstconv, recflip and
 // tagmerge, end to end. Every file the flow writes must come out byte for byte as in
 // examples/expected/, but the images (they hold the time they were made) and the
-// database. And a FILES.BBS list through fbbsconv, recflip and the merger into the index
+// database, and what it shows as examples/transcript.txt. And a FILES.BBS list through fbbsconv, recflip and the merger into the index
 // of a diskette.
 #include "common/records.h"
 #include "tests/support/run_program.h"
@@ -72,9 +72,8 @@ TEST(Flow, ExampleWritesEveryFileAsExpected)
             EXPECT_EQ(first_difference(read_file(example / "expected" / name), read_file(scratch / name)), "");
         }
     }
-    EXPECT_NE(result.output.find("6 index records; 4 got a description and category from PCBFILES.LST; 2 are not in the list"),
-        std::string::npos)
-        << result.output;
+    // What the run shows, the summary line and the table included, is shipped beside it.
+    EXPECT_EQ(first_difference(read_file(example / "transcript.txt"), result.output), "");
     if (HasFailure())
         scratch.keep();
 }
