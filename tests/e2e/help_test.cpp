@@ -160,8 +160,10 @@ TEST(Help, AUsageOrHelpTextThatCannotBeWrittenGivesStatus1)
         for (auto const& arguments : runs) {
             SCOPED_TRACE(program.name + shell_quoted(arguments));
             ScratchDir scratch;
-            RunResult result = run_shell(
-                scratch.path(), "'" + tool_path(program.name).string() + "'" + shell_quoted(arguments) + " >/dev/full");
+            // Built by appending, clear of g++ 12's false overlap warning.
+            std::string line = "'";
+            line.append(tool_path(program.name).string()).append("'").append(shell_quoted(arguments));
+            RunResult result = run_shell(scratch.path(), line.append(" >/dev/full"));
             EXPECT_EQ(result.status, 1);
             EXPECT_EQ(result.errors, program.name + ": cannot write standard output: No space left on device\n");
         }

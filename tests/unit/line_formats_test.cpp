@@ -94,7 +94,7 @@ TEST(IndexText, FieldsEndAtTheFirstFiveCommasWhereverTheyStand)
         for (std::size_t count = 0; count <= 6; ++count) {
             std::string line(lead, 'x');
             for (std::size_t k = 0; k < count; ++k)
-                line += "," + std::string(k + 1, static_cast<char>('a' + k));
+                line.append(1, ',').append(k + 1, static_cast<char>('a' + k)); // clear of g++ 12's false overlap warning
             SCOPED_TRACE(line);
             // The fields split off one at a time: a field without a comma after it is
             // empty and leaves the rest of the line to DESC.
