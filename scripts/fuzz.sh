@@ -31,12 +31,15 @@ done < <(find "$root/tests/e2e" -type f \( -path '*/in/*' -o -name stdin \) -siz
 
 # The targets run side by side, one core each, so the whole run takes SECONDS rather than
 # SECONDS times the number of targets. Each prints one line when all have ended.
+# The programs' own standard error (their warnings about what an input lost, megabytes
+# of them a run) is discarded; libFuzzer's lines and the sanitizers' reports still reach
+# the log.
 declare -A pids
 for target in "${targets[@]}"; do
   corpus="$build/corpus/$target"
   mkdir -p "$corpus"
   "$build/fuzz/$target" "$corpus" "$seeds" -max_total_time="$seconds" -max_len=4096 \
-    -artifact_prefix="$build/crashes/$target-" -print_final_stats=1 >"$build/$target.log" 2>&1 &
+    -artifact_prefix="$build/crashes/$target-" -print_final_stats=1 -close_fd_mask=2 >"$build/$target.log" 2>&1 &
   pids[$target]=$!
 done
 status=0
