@@ -1,7 +1,11 @@
 #include "fbbsconv/files_bbs_line.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace fbbsconv {
 
@@ -49,6 +53,72 @@ namespace {
         while (at < end && !is_blank(*at))
             ++at;
         return at;
+    }
+
+    // Where the blanks and TABs of an entry line's first 64 bytes lie, a bit a byte, so
+    // that its first words (name, counter, size, date) are found without a branch a byte
+    // (goal: within 1.5x cat, the fbbsconv row of `bash bench/run.sh`). Past the 64th
+    // byte the words are looked for byte by byte.
+    struct BlankMap {
+        std::string_view line;
+        std::uint64_t bits;
+    };
+
+    constexpr std::size_t mapped = 64;
+
+    BlankMap blank_map(std::string_view line)
+    {
+        // A shorter line is copied into zero bytes (no blanks) first; a longer one is read
+        // in place, since a copy read back at once waits for the stores.
+        unsigned char block[mapped];
+        unsigned char const* bytes_of = reinterpret_cast<unsigned char const*>(line.data());
+        if (line.size() < mapped) {
+            std::memset(block, 0, mapped);
+            std::memcpy(block, line.data(), line.size());
+            bytes_of = block;
+        }
+        std::uint64_t bits = 0;
+#if defined(__SSE2__)
+        __m128i const blanks = _mm_set1_epi8(' ');
+        __m128i const tabs = _mm_set1_epi8('\t');
+        for (std::size_t at = 0; at < mapped; at += 16) {
+            __m128i bytes = _mm_loadu_si128(reinterpret_cast<__m128i const*>(bytes_of + at));
+            __m128i found = _mm_or_si128(_mm_cmpeq_epi8(bytes, blanks), _mm_cmpeq_epi8(bytes, tabs));
+            bits |= std::uint64_t(static_cast<unsigned>(_mm_movemask_epi8(found))) << at;
+        }
+#else
+        for (std::size_t at = 0; at < mapped; ++at)
+            bits |= std::uint64_t(is_blank(static_cast<char>(bytes_of[at]))) << at;
+#endif
+        return { line, bits };
+    }
+
+    // The first blank or TAB at or after at; the line's length when there is none.
+    std::size_t next_blank(BlankMap const& map, std::size_t at)
+    {
+        if (at < mapped) {
+            if (std::uint64_t ahead = map.bits & (~std::uint64_t(0) << at))
+                return static_cast<std::size_t>(__builtin_ctzll(ahead));
+            if (map.line.size() <= mapped)
+                return map.line.size();
+            at = mapped;
+        }
+        Byte begin = map.line.data();
+        return static_cast<std::size_t>(word_end(begin + at, begin + map.line.size()) - begin);
+    }
+
+    // The first byte at or after at that is neither a blank nor a TAB; the line's length
+    // when there is none.
+    std::size_t next_non_blank(BlankMap const& map, std::size_t at)
+    {
+        if (at < mapped) {
+            // The bits past the line's end are clear: they count as non-blank.
+            if (std::uint64_t ahead = ~map.bits & (~std::uint64_t(0) << at))
+                return std::min(static_cast<std::size_t>(__builtin_ctzll(ahead)), map.line.size());
+            at = mapped;
+        }
+        Byte begin = map.line.data();
+        return static_cast<std::size_t>(past_blanks(begin + at, begin + map.line.size()) - begin);
     }
 
     Byte past_digits(Byte at, Byte end)
@@ -125,22 +195,24 @@ ListLine classify(std::string_view line)
 
 EntryLine split_entry_line(std::string_view line)
 {
-    Byte end = line.data() + line.size();
-    Byte name_end = word_end(line.data(), end);
+    BlankMap map = blank_map(line);
+    Byte begin = line.data();
+    std::size_t name_end = next_blank(map, 0);
     // Each word is found once, and again only after one was skipped.
-    Byte rest = past_blanks(name_end, end);
-    Byte word = word_end(rest, end);
-    if (is_counter(rest, word)) {
-        rest = past_blanks(word, end);
-        word = word_end(rest, end);
+    std::size_t rest = next_non_blank(map, name_end);
+    std::size_t word = next_blank(map, rest);
+    if (is_counter(begin + rest, begin + word)) {
+        rest = next_non_blank(map, word);
+        word = next_blank(map, rest);
     }
-    if (is_size(rest, word)) {
-        rest = past_blanks(word, end);
-        word = word_end(rest, end);
+    if (is_size(begin + rest, begin + word)) {
+        rest = next_non_blank(map, word);
+        word = next_blank(map, rest);
     }
-    if (is_date(rest, word))
-        rest = past_blanks(word, end);
-    return { text_of(line.data(), name_end), text_of(rest, before_trailing_blanks(rest, end)) };
+    if (is_date(begin + rest, begin + word))
+        rest = next_non_blank(map, word);
+    Byte end = begin + line.size();
+    return { line.substr(0, name_end), text_of(begin + rest, before_trailing_blanks(begin + rest, end)) };
 }
 
 NameField name_field_of(std::string_view name)

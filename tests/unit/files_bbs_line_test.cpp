@@ -111,6 +111,15 @@ TEST(FilesBbsLine, EntryLineSplitsIntoNameAndDescription)
         { "X 123/1/87 d", "X", "123/1/87 d" },
         { "X 1.2.87 d", "X", "1.2.87 d" },
         { "X 3-17-87x d", "X", "3-17-87x d" },
+        // Words at and past the 64th byte of the line.
+        { std::string(70, 'N') + " d", std::string(70, 'N'), "d" },
+        { std::string(64, 'N') + " [0] d", std::string(64, 'N'), "d" },
+        { std::string(63, 'N') + " d", std::string(63, 'N'), "d" },
+        { std::string(60, 'N') + " [0] 12,368 3-5-87  d  ", std::string(60, 'N'), "d" },
+        { "X" + std::string(62, ' ') + "[0]  \t 27K 1/2/93 d", "X", "d" },
+        { "X" + std::string(70, ' ') + "d" + std::string(10, ' '), "X", "d" },
+        { "X" + std::string(70, ' '), "X", "" },
+        { "X [0]" + std::string(100, ' ') + "12345 d", "X", "d" },
     };
     for (auto const& row : rows) {
         SCOPED_TRACE(row.line);
