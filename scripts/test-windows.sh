@@ -14,6 +14,12 @@ runner=$SUITE_BUILD_DIR/tests/e2e_fixture_runner
   cmake -S "$SUITE_ROOT" -B "$SUITE_BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSUITE_WERROR=ON >/dev/null
 cmake --build "$SUITE_BUILD_DIR" --target e2e_fixture_runner -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >/dev/null
 
+# The command of labelrun's cases, as a Windows program.
+recorder=$SUITE_WINDOWS_DIR/tests/a.exe
+mkdir -p "$(dirname "$recorder")"
+x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -Wall -Wextra -Werror -static -s \
+  "$SUITE_ROOT/tests/tools/argument_recorder.cpp" -o "$recorder"
+
 # Wine keeps its own Windows folder (its prefix) inside the build folder, made once and
 # quietly; its server stays up while the cases run.
 export WINEPREFIX=$SUITE_WINDOWS_DIR/wine WINEDEBUG=-all
@@ -32,6 +38,7 @@ shards=${CTEST_PARALLEL_LEVEL:-8}
 pids=()
 for ((shard = 0; shard < shards; ++shard)); do
   SUITE_PROGRAM_DIR=$SUITE_WINDOWS_DIR/bin SUITE_EXE_SUFFIX=.exe SUITE_RUN_PREFIX=$(command -v wine) \
+    SUITE_ARGUMENT_RECORDER=$recorder \
     GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$shard "$runner" >"$logs/$shard" 2>&1 &
   pids+=($!)
 done

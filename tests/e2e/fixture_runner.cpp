@@ -11,8 +11,10 @@
 //   status  the exit status (absent: 0)
 //   setup   lines of "readonly NAME", "unreadable NAME", "executable NAME", "dir NAME",
 //           "link NAME TARGET", "user nobody" (run as an unprivileged user, so write
-//           bits count) and "interrupt TEXT" (a keyboard break once standard output
-//           holds TEXT; standard input stays open until then)
+//           bits count), "interrupt TEXT" (a keyboard break once standard output
+//           holds TEXT; standard input stays open until then) and "recorder NAME" (a
+//           command NAME that appends its arguments, each in brackets, one line a run,
+//           to the file log)
 //   platform  "windows": a case of the Windows programs alone; "posix: REASON": a case of
 //           the POSIX programs alone, and why (absent: a case of every build)
 // A file NAME.rec in in/ or out/ stands for the record file NAME in the readable form
@@ -20,7 +22,8 @@
 //
 // The programs are those of build/bin/ unless SUITE_PROGRAM_DIR names another folder of
 // them; SUITE_EXE_SUFFIX is added to each name (".exe": Windows programs), and
-// SUITE_RUN_PREFIX names a program that runs them (such as /usr/bin/wine). Cases that
+// SUITE_RUN_PREFIX names a program that runs them (such as /usr/bin/wine). For Windows
+// programs SUITE_ARGUMENT_RECORDER names the recorder's Windows program. Cases that
 // need what such a build does not have are skipped, each with its reason.
 #include "tests/support/record_text.h"
 #include "tests/support/run_program.h"
@@ -96,10 +99,15 @@ std::optional<std::string> optional_file(fs::path const& path)
 
 bool is_record_text(fs::path const& path) { return path.extension() == ".rec"; }
 
+constexpr std::string_view recorder_script = "#!/bin/sh\n"
+                                             "for word in \"$@\"; do printf '[%s]' \"$word\"; done >> log\n"
+                                             "echo >> log\n";
+
 struct Programs {
     fs::path folder;
     std::string suffix;
     std::string run_prefix;
+    fs::path recorder; // the Windows program of "recorder NAME"
 
     bool windows() const { return suffix == ".exe"; }
 };
@@ -110,7 +118,8 @@ Programs programs_under_test()
         char const* value = std::getenv(name);
         return std::string(value ? value : "");
     };
-    Programs programs { variable("SUITE_PROGRAM_DIR"), variable("SUITE_EXE_SUFFIX"), variable("SUITE_RUN_PREFIX") };
+    Programs programs { variable("SUITE_PROGRAM_DIR"), variable("SUITE_EXE_SUFFIX"), variable("SUITE_RUN_PREFIX"),
+        variable("SUITE_ARGUMENT_RECORDER") };
     if (programs.folder.empty())
         programs.folder = tool_path("").parent_path();
     return programs;
@@ -135,6 +144,8 @@ std::optional<std::string> reason_to_skip(Case const& c, Programs const& program
             return "needs a file its caller may not read; the tests run as root";
         if (verb == "link" && target.starts_with("/dev/"))
             return "needs the device " + target;
+        if (verb == "recorder" && programs.recorder.empty())
+            return "needs the recorder's Windows program (SUITE_ARGUMENT_RECORDER)";
         if (verb == "executable" && c.tool == "labelrun")
             return "the command is a shell script; cmd.exe runs batch files, its cases are the Windows ones";
     }
@@ -218,6 +229,14 @@ TEST_P(Fixture, Runs)
             } else if (verb == "link") {
                 fs::create_symlink(target, scratch / name);
                 extra_entries.insert(name);
+            } else if (verb == "recorder") {
+                std::string program = programs.windows() ? name + ".exe" : name;
+                if (programs.windows())
+                    fs::copy_file(programs.recorder, scratch / program);
+                else
+                    write_file(scratch / program, recorder_script);
+                fs::permissions(scratch / program, fs::perms(0755));
+                extra_entries.insert(program);
             } else if (verb == "interrupt") {
                 options.interrupt_when_output_holds = line.substr(line.find(' ') + 1);
                 options.hold_input_open = true;
