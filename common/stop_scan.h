@@ -12,8 +12,10 @@ namespace common {
 // How many bytes from start come before the first of the stop bytes (count when
 // none does): the one scan behind lines, items and skipped rests. Sixteen bytes are
 // looked at a time where the processor allows, for the streaming tools' goal of 1.5
-// times cat of the same input (3 for slashfix): the rows sealline, padcols, lstconv,
-// netconv, brentcnv, vollist and slashfix of `bash bench/run.sh` measure it.
+// times cat of the same input (3 for slashfix; docs/performance.md): the rows of the
+// line filters, the converters, vollist and slashfix in `bash bench/run.sh` measure it,
+// and `BENCH_ONLY="vollist sealline" bash bench/run.sh` runs two of them. (Two blocks
+// a step measured slower on the lines of those rows.)
 template <unsigned char... Stops>
 [[gnu::always_inline]] inline std::size_t bytes_before_stop(unsigned char const* start, std::size_t count)
 {

@@ -28,6 +28,11 @@ for dir in "$root"/*/; do
       status=1
     done < <(grep -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$source" |
       grep -Ev "^[[:space:]]*#[[:space:]]*include[[:space:]]*\"($own)/[^/\"]+\"")
+    # A source left behind by a move includes headers that are gone (a header the build
+    # makes from a template NAME.in counts as there).
+    while IFS= read -r header; do
+      [ -f "$root/$header" ] || [ -f "$root/$header.in" ] || { echo "${source#"$root"/}: includes $header, which is no file of the project"; status=1; }
+    done < <(sed -nE 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)".*/\1/p' "$source")
     if [ "$folder/$sub" != platform/windows ] && grep -Eq 'windows\.h|_WIN32' "$source"; then
       echo "${source#"$root"/}: names Windows outside platform/windows/"
       status=1
