@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# The three file-list converters beside the limit of a streaming pass, cat of the same
-# list to a file. Lists of about N lines (default 1,000,000) and N/10 lines, from
+# The file-list converters beside the limit of a streaming pass, cat of the same list to
+# a file. Lists of about N lines (default 1,000,000) and N/10 lines, from
 # bench/generate.sh: pcb.lst (PCBoard) for lstconv, net.lst (execnet) for netconv,
-# brent.lst (Brentwood) for brentcnv; every fourth line is a continuation line. Prints
-# seconds (best of 3), MB/s, the time against cat's, and peak memory for each size: the
-# converters' peak must be the same at both sizes.
+# brent.lst (Brentwood) for brentcnv, files.bbs (FILES.BBS) for fbbsconv; every fourth
+# line is a continuation line. Prints seconds (best of 3), MB/s, the time against cat's,
+# and peak memory for each size: the converters' peak must be the same at both sizes.
 #   bash bench/converters_bench.sh [N]
 # The programs are taken from BIN (default build/bin), which must be built already.
 set -euo pipefail
@@ -12,7 +12,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 n=${1:-1000000}
 bin=$(cd "${BIN:-$root/build/bin}" && pwd)
 work=${BENCH_DIR:-/tmp/suite-bench}
-for tool in lstconv netconv brentcnv; do
+for tool in lstconv netconv brentcnv fbbsconv; do
   [ -x "$bin/$tool" ] || { echo "converters_bench: $bin/$tool is not built" >&2; exit 1; }
 done
 
@@ -38,16 +38,20 @@ row() { # row NAME INPUT COMMAND...
 row lstconv pcb.lst "$bin/lstconv" pcb.lst pcb.out
 row netconv net.lst "$bin/netconv" net.lst net.out
 row brentcnv brent.lst "$bin/brentcnv" brent.lst brent.out
+row fbbsconv files.bbs "$bin/fbbsconv" files.bbs fbbs.out
 row cat pcb.lst sh -c 'cat pcb.lst > cat.out'
 
 # The figures only count if the runs did the job: one output line per entry line, an
 # entry line being any line that does not begin as the layout's continuation lines do.
-for check in "lstconv pcb.lst ^[ ]" "netconv net.lst ^[ ]{34}" "brentcnv brent.lst ^[ ]"; do
+for check in "lstconv pcb.lst ^[ ]" "netconv net.lst ^[ ]{34}" "brentcnv brent.lst ^[ ]" "fbbsconv files.bbs ^[ ]"; do
   read -r tool input continuation <<< "$check"
   folder="$work/small"
   (cd "$folder" && "$bin/$tool" "$input" check.out > /dev/null)
   entries=$(grep -c -v -E "$continuation" "$folder/$input" || true)
-  written=$(( $(grep -c $'\r$' "$folder/check.out" || true) + 1 ))
+  # Every line ends in CR LF but the PCBoard converters' last one.
+  written=$(grep -c $'\r$' "$folder/check.out" || true)
+  last=$(tail -c 1 "$folder/check.out" | od -An -tx1 | tr -d ' ')
+  [ -n "$last" ] && [ "$last" != 0a ] && written=$((written + 1))
   if [ "$entries" -eq "$written" ]; then
     echo "$tool: $written output lines for $entries entry lines"
   else
