@@ -2,11 +2,11 @@
 # Cross-builds the Windows programs (scripts/build-windows.sh) and runs every fixture case
 # of tests/e2e/ against them under Wine, eight at a time. A case that needs what a Windows
 # program does not have (another user, a POSIX device, a shell script as the command) is
-# skipped, and listed with its reason. Ends with one line of the counts and the time.
+# skipped, and listed with its reason under the line of the counts and the time.
 source "$(dirname "$0")/setup.sh"
 started=$SECONDS
 suite_need_packages
-bash "$SUITE_ROOT/scripts/build-windows.sh"
+bash "$SUITE_ROOT/scripts/build-windows.sh" -DSUITE_WERROR=ON # warnings are errors in the tests
 SUITE_WINDOWS_DIR=${SUITE_WINDOWS_DIR:-$SUITE_ROOT/build-windows}
 # The fixture runner of the POSIX build runs the cases.
 runner=$SUITE_BUILD_DIR/tests/e2e_fixture_runner
@@ -47,12 +47,13 @@ for pid in "${pids[@]}"; do
   wait "$pid" || ended_badly=$((ended_badly + 1))
 done
 
-cat "$logs"/* | grep -o 'skipped: .*' | sort
-# A failing case is shown whole, from its start to its verdict.
+# A failing case is shown whole, from its start to its verdict, above the counts; the
+# skipped ones below them, each with its reason.
 cat "$logs"/* | awk '/^\[ RUN/ { block = "" } { block = block $0 "\n" } /^\[  FAILED  \] Cases\/.*\([0-9]+ ms\)$/ { printf "%s", block }'
 count() { cat "$logs"/* | grep -Ec "^\[ +$1 +\] Cases/.*\([0-9]+ ms\)\$" || true; }
 passed=$(count OK) skipped=$(count SKIPPED) failed=$(count FAILED)
-echo "Windows programs under Wine: $passed passed, $skipped skipped, $failed failed ($((SECONDS - started)) s)"
+echo "Windows programs under Wine: $passed passed, $failed failed, $skipped skipped ($((SECONDS - started)) s)"
+cat "$logs"/* | grep -o 'skipped: .*' | sort | sed 's/^/  /'
 # A runner that failed without a failing case has ended before its cases did.
 if [ "$ended_badly" -gt 0 ] && [ "$failed" -eq 0 ]; then
   echo "a runner of the cases ended abnormally:"
