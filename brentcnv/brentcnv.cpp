@@ -67,12 +67,11 @@ int main(int argc, char** argv)
 
     std::size_t const last_character_lost = run.losses.kind("lines lost their last character");
     run.declare_long_output_lines();
-    common::Line BLINE;
     std::string_view FN, N, E; // the name columns and their two parts, within BLINE
     int FLG = 0; // 1 while an entry is open on the output
     while (!run.BBS.at_end()) {
-        run.read_line(BLINE);
-        std::string_view line = BLINE.view();
+        std::string_view line;
+        run.read_line(line);
         if (dropped(line))
             continue;
         bool blank_led = line.front() == ' ';

@@ -46,11 +46,10 @@ namespace {
 
 }
 
-bool read_index_line(Line const& text, INDXREC& record)
+bool read_index_line(std::string_view line, INDXREC& record)
 {
     // Each field ends at the next comma; without one it is empty and the rest of the line
     // stays for the fields after it, as PARSE splits them.
-    std::string_view line = text.view();
     std::size_t commas[split_commas];
     std::size_t const found = find_commas(line, commas, split_commas);
     std::size_t start = 0;

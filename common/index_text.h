@@ -5,13 +5,15 @@
 #include "common/records.h"
 
 #include <cstddef>
+#include <string_view>
 
 namespace common {
 
 // Splits the line field by field; BYTES is 0 when its text is not a number, and DESC
 // gets a closing quote when it has none. True when a field was longer than its record
 // field and was cut to its capacity.
-bool read_index_line(Line const& line, INDXREC& record);
+bool read_index_line(std::string_view line, INDXREC& record);
+inline bool read_index_line(Line const& line, INDXREC& record) { return read_index_line(line.view(), record); }
 
 // The fields joined with commas, BYTES in decimal, cut to 255 bytes.
 Line format_index_line(INDXREC const& record);

@@ -39,11 +39,11 @@ int run_line_filter(LineFilter const& filter, int argc, char** argv)
     open_paired_files(report, FIN, input_name, FOUT, output_name);
     KeptOutput kept { report, FOUT, shown_output };
     while (!FIN.at_end()) {
-        report.check(FIN.read_line(S), "read", shown_input);
+        std::string_view line;
+        report.check(FIN.read_line(line, S), "read", shown_input);
         ++line_number;
         if (FIN.line_was_cut())
             losses.count(long_lines, line_number);
-        std::string_view line = S.view();
         // Under the 255-byte join a long line keeps only the part of its addition that
         // fits; what does not is the rule's loss.
         std::string_view addition = filter.addition(line);

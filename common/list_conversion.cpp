@@ -42,9 +42,9 @@ ListConversion::ListConversion(ConverterTexts const& texts, int argc, char** arg
     kept.emplace(report, OUT, output_name);
 }
 
-void ListConversion::read_line(Line& line)
+void ListConversion::read_line(std::string_view& line)
 {
-    report.check(BBS.read_line(line), "read", input_name);
+    report.check(BBS.read_line(line, m_spill), "read", input_name);
     ++line_number;
     if (BBS.line_was_cut())
         losses.count(m_long_lines, line_number);

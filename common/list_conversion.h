@@ -32,7 +32,7 @@ struct ListConversion {
 
     // The next line of the input, counted in line_number; a failed read ends the run with
     // its report, after the text converted before it is written out.
-    void read_line(Line& line);
+    void read_line(std::string_view& line);
     // Ends the run with its report when a write to the output failed.
     void check_write(Status status) const
     {
@@ -64,6 +64,7 @@ struct ListConversion {
 private:
     void end_output_line(std::uint64_t length);
 
+    Line m_spill; // a line that does not lie whole in the read buffer
     std::size_t m_long_lines { 0 };
     std::optional<std::size_t> m_long_output_lines;
     std::uint64_t m_output_line { 1 };

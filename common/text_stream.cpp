@@ -10,8 +10,7 @@
 namespace common {
 
 namespace {
-    // Data moves through buffers of this size; memory stays constant whatever the input.
-    constexpr std::size_t buffer_size = 64 * 1024;
+    constexpr std::size_t buffer_size = TextInput::block_size;
     constexpr unsigned char cr = 0x0D;
     constexpr unsigned char lf = 0x0A;
     constexpr unsigned char comma = ',';
@@ -140,6 +139,12 @@ void TextInput::take_line_end(int stop)
 Status TextInput::read_line(Line& line)
 {
     take_line_end(read_to_stop<cr, lf, ctrl_z>(line));
+    return m_read_status;
+}
+
+Status TextInput::read_line_from_blocks(std::string_view& line, Line& spill)
+{
+    take_line_end(view_to_stop<cr, lf, ctrl_z>(line, spill));
     return m_read_status;
 }
 

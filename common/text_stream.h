@@ -28,6 +28,11 @@ constexpr unsigned char ctrl_z = 0x1A;
 
 class TextInput {
 public:
+    // A file is read in blocks of this size, the block size of the I/O floor (goal: the
+    // streaming programs within 1.5x cat, docs/performance.md); memory stays the same
+    // whatever the input.
+    static constexpr std::size_t block_size = 128 * 1024;
+
     TextInput();
 
     // Opens an existing file for reading only; the empty name gives standard input.
@@ -41,6 +46,29 @@ public:
     // True when the next byte is a Ctrl-Z or no data is left. Consumes nothing.
     bool at_end() { return fill() ? m_buffer[m_position] == ctrl_z : m_read_status.ok() || !m_file.is_open(); }
     Status read_line(Line& line);
+    // The same line as a view, valid until the next read: of the read buffer while the
+    // line lies whole in it, else of spill, which gathers it. The converters, filters
+    // and recflip take each line this way and copy nothing (goal: the streaming
+    // programs within 1.5x cat, docs/performance.md).
+    Status read_line(std::string_view& line, Line& spill)
+    {
+        // Inline while the line, its end and the byte after it surely lie in the buffer,
+        // as read_item's view; the rest goes the long way, which gives the same lines.
+        if (m_fill - m_position > Line::capacity + 1) {
+            unsigned char const* start = m_buffer.get() + m_position;
+            std::size_t taken = bytes_before_stop<'\r', '\n', ctrl_z>(start, Line::capacity);
+            if (taken < Line::capacity) {
+                unsigned char stop = start[taken];
+                line = { reinterpret_cast<char const*>(start), taken };
+                m_line_cut = false;
+                m_position += taken + (stop == ctrl_z ? 0 : 1);
+                if (stop == '\r' && m_buffer[m_position] == '\n')
+                    ++m_position;
+                return m_read_status;
+            }
+        }
+        return read_line_from_blocks(line, spill);
+    }
     // True when the line (or item) read last was longer than 255 bytes, so its end was dropped.
     bool line_was_cut() const { return m_line_cut; }
     // One item, ended by a comma, a line end, a Ctrl-Z or the end of the data.
@@ -105,6 +133,7 @@ private:
     template <unsigned char... Stops> int skip_to_stop();
     template <unsigned char... Stops> int view_to_stop(std::string_view& text, Line& spill);
     Status read_item_from_blocks(std::string_view& item, Line& spill);
+    Status read_line_from_blocks(std::string_view& line, Line& spill);
     // Consumes the line end that begins with stop; a Ctrl-Z or the end is left as it is.
     void take_line_end(int stop);
 

@@ -56,11 +56,10 @@ int main(int argc, char** argv)
     std::size_t const long_names = run.losses.kind("names longer than 8.3 kept whole");
     run.declare_long_output_lines();
 
-    common::Line BLINE;
     OpenEntry entry;
     while (!run.BBS.at_end()) {
-        run.read_line(BLINE);
-        std::string_view line = BLINE.view();
+        std::string_view line;
+        run.read_line(line);
         fbbsconv::ListLine sorted = fbbsconv::classify(line);
         switch (sorted.kind) {
         case fbbsconv::LineKind::blank:

@@ -10,13 +10,20 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
 {
     std::string name = fuzz::as_file(data, size);
     {
+        // Lines read as copies and as views (of the read buffer, or gathered) are the same.
         common::TextInput in;
-        if (in.open(name).failed())
+        common::TextInput views;
+        if (in.open(name).failed() || views.open(name).failed())
             std::abort();
         common::Line line;
+        common::Line spill;
         std::size_t lines = 0;
         while (!in.at_end()) {
             if (in.read_line(line).failed())
+                std::abort();
+            std::string_view view;
+            if (views.at_end() || views.read_line(view, spill).failed() || view != line.view()
+                || views.line_was_cut() != in.line_was_cut())
                 std::abort();
             for (char c : line.view())
                 if (c == '\r' || c == '\n' || c == 0x1A)
@@ -24,6 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
             if (++lines > size + 1) // every line but an empty last one consumes a byte
                 std::abort();
         }
+        if (!views.at_end())
+            std::abort();
     }
     {
         common::TextInput in;

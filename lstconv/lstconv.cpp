@@ -69,12 +69,11 @@ int main(int argc, char** argv)
     common::ListConversion run { { "lstconv", banner_line, description_line, usage_line, false }, argc, argv };
 
     std::size_t const unnamed = run.losses.kind("lines kept as text without a name");
-    common::Line BLINE;
     int P = 0;
     int FLG = 1; // the first accepted line has no entry before it to close
     while (!run.BBS.at_end()) {
-        run.read_line(BLINE);
-        std::string_view line = BLINE.view();
+        std::string_view line;
+        run.read_line(line);
         if (dropped(line))
             continue;
         bool joins_open_entry = common::column_byte(line, bar_column) == '|';

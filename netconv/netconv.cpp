@@ -39,13 +39,12 @@ int main(int argc, char** argv)
     std::size_t const unnamed = run.losses.kind("lines kept as text without a name");
     run.declare_long_output_lines();
     std::size_t const name_in_column_1 = run.losses.kind("names starting in column 1 lost their first character");
-    common::Line BLINE;
     std::string const SPC(continuation_indent, ' ');
     int P = 0;
     int FLG = 1; // the first accepted line has no entry before it to close
     while (!run.BBS.at_end()) {
-        run.read_line(BLINE);
-        std::string_view line = BLINE.view();
+        std::string_view line;
+        run.read_line(line);
         bool continuation = common::columns_hold(line, 1, SPC);
         if (!(continuation || common::column_byte(line, dash_column) == '-') || separator(line))
             continue;

@@ -60,11 +60,12 @@ void text_to_records(State& state, std::string const& text_name, std::string con
     records.write_behind(256);
     state.R = 0;
     while (!text.at_end()) {
-        state.report.check(text.read_line(line), "read", text_name);
+        std::string_view text_line; // of the read buffer, or of line where it is split
+        state.report.check(text.read_line(text_line, line), "read", text_name);
         std::uint64_t line_number = static_cast<std::uint64_t>(state.R) + 1;
         if (text.line_was_cut())
             losses.count(long_lines, line_number);
-        if (convert(line, record))
+        if (convert(text_line, record))
             losses.count(fields_cut, line_number);
         state.report.check(records.seek(state.R), "write", record_name);
         state.report.check(records.write(record), "write", record_name);
@@ -160,14 +161,14 @@ int main(int argc, char** argv)
     switch (C) {
     case 1:
         text_to_records(state, "bbs.seq", "bbs.rnd", state.BLINE, state.BBSR,
-            [](common::Line const& line, common::BBSREC& record) {
-                common::read_list_line(line.view(), record);
+            [](std::string_view line, common::BBSREC& record) {
+                common::read_list_line(line, record);
                 return false; // the fixed columns fit their fields
             });
         break;
     case 2:
         text_to_records(state, "idx.seq", "idx.rnd", state.ILINE, state.IDXR,
-            [](common::Line const& line, common::INDXREC& record) { return common::read_index_line(line, record); });
+            [](std::string_view line, common::INDXREC& record) { return common::read_index_line(line, record); });
         break;
     case 3:
         records_to_text(state, "out.rnd", "out.txt", state.IDXR, common::index_line_room, common::put_index_line);

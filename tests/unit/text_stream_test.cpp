@@ -10,22 +10,33 @@ using suite_test::ScratchDir;
 namespace {
 
 // The lines of the bytes; cut gets the numbers (from 0) of those whose end was dropped.
+// Lines are read both as copies and as views (of the read buffer, or gathered where they
+// straddle two blocks), and both ways must give the same lines.
 std::vector<std::string> lines_read(std::string const& bytes, std::vector<std::size_t>* cut = nullptr)
 {
     ScratchDir scratch;
     suite_test::write_file(scratch / "in", bytes);
     common::TextInput in;
+    common::TextInput views;
     EXPECT_TRUE(in.open((scratch / "in").string()).ok());
+    EXPECT_TRUE(views.open((scratch / "in").string()).ok());
     std::vector<std::string> lines;
     common::Line line;
+    common::Line spill;
+    std::string_view view;
     while (!in.at_end()) {
         EXPECT_TRUE(in.read_line(line).ok());
         if (cut && in.line_was_cut())
             cut->push_back(lines.size());
         lines.emplace_back(line.view());
+        EXPECT_FALSE(views.at_end());
+        EXPECT_TRUE(views.read_line(view, spill).ok());
+        EXPECT_EQ(view, line.view()) << "line " << lines.size() - 1 << " read as a view";
+        EXPECT_EQ(views.line_was_cut(), in.line_was_cut());
         if (lines.size() > 10000)
             break;
     }
+    EXPECT_TRUE(views.at_end());
     return lines;
 }
 
@@ -119,24 +130,29 @@ TEST(TextInput, LineEnds)
         std::vector<std::size_t> cut;
         EXPECT_EQ(lines_read(row.bytes, &cut), row.lines);
         EXPECT_EQ(cut, row.cut);
+        // With more bytes after them, the lines are taken as views of the read buffer.
+        Lines padded = lines_read(row.bytes + "\r\n" + std::string(300, 'p'));
+        EXPECT_EQ(Lines(padded.begin(), padded.begin() + static_cast<std::ptrdiff_t>(row.lines.size())), row.lines);
     }
 }
 
 TEST(TextInput, LineEndSplitAcrossBufferBlocks)
 {
-    // 324 lines of 200 bytes, then one whose CR LF falls on every offset around the
-    // 64 KiB block boundary.
-    for (std::size_t before = 65530; before < 65540; ++before) {
+    // Lines of 200 bytes up to the end of the first block, then one whose CR LF falls
+    // on every offset around the block boundary.
+    std::size_t const block = common::TextInput::block_size;
+    std::size_t const full_lines = (block - 50) / 202; // the last line then holds 170 to 180 bytes
+    for (std::size_t before = block - 6; before < block + 4; ++before) {
         SCOPED_TRACE(before);
         std::string bytes;
-        for (int i = 0; i < 324; ++i)
+        for (std::size_t i = 0; i < full_lines; ++i)
             bytes += std::string(200, 'a') + "\r\n";
         std::size_t last = before - bytes.size();
         bytes += std::string(last, 'b') + "\r\nz\r\n";
         Lines lines = lines_read(bytes);
-        ASSERT_EQ(lines.size(), 326u);
-        EXPECT_EQ(lines[324], std::string(last, 'b'));
-        EXPECT_EQ(lines[325], "z");
+        ASSERT_EQ(lines.size(), full_lines + 2);
+        EXPECT_EQ(lines[full_lines], std::string(last, 'b'));
+        EXPECT_EQ(lines[full_lines + 1], "z");
     }
 }
 
@@ -273,15 +289,16 @@ TEST(TextInputItems, ItemsKeepTheirBytes)
 
 TEST(TextInputItems, LineEndSplitAcrossBufferBlocks)
 {
-    // The file is read in blocks of 64 KiB: a CR LF whose CR is the last byte of a block
-    // is still one line end, and gives no empty item after it.
-    for (std::size_t cr_at = 65534; cr_at <= 65537; ++cr_at) {
+    // The file is read in blocks: a CR LF whose CR is the last byte of a block is still
+    // one line end, and gives no empty item after it.
+    std::size_t const block = common::TextInput::block_size;
+    for (std::size_t cr_at = block - 2; cr_at <= block + 1; ++cr_at) {
         SCOPED_TRACE(cr_at);
         EXPECT_EQ(items_read(std::string(cr_at, 'x') + "\r\nnext,last"),
             (Items { std::string(255, 'x'), "next", "last" }));
         // A short item before that CR: the next block, read to see whether an LF
         // follows, must not change the item already read.
-        std::string tail(70000, 'z');
+        std::string tail(block + 5000, 'z');
         EXPECT_EQ(items_read(std::string(cr_at - 4, 'x') + ",abc\r\n" + tail),
             (Items { std::string(255, 'x'), "abc", tail.substr(0, 255) }));
     }
