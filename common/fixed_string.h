@@ -97,7 +97,11 @@ public:
 private:
     std::array<unsigned char, 1 + N> m_bytes;
     // Whether every position past the length is known to hold zero, so that a shorter
-    // text needs to clear only the bytes the longer one left.
+    // text needs to clear only the bytes the longer one left rather than all N: the
+    // working line of every text tool and the record fields of recflip's modes 1 and 2
+    // are filled again for each line (goals in docs/performance.md; the recflip-1,
+    // recflip-2, sealline and padcols rows of
+    // `BENCH_ONLY="recflip-1 recflip-2 sealline padcols" bash bench/run.sh` measure it).
     bool m_tail_zero { true };
 };
 
