@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the suite and runs every test: once in the normal build (the Debian package's
-# test on a line of its own), once more in a build with AddressSanitizer and
-# UndefinedBehaviorSanitizer, then every fuzz target for SUITE_FUZZ_SECONDS (default
-# 10), all at once. Each stage prints one line: what it ran, what passed and its time; a
+# test on a line of its own, a Release build beside it), once more in a build with
+# AddressSanitizer and UndefinedBehaviorSanitizer, then every fuzz target for
+# SUITE_FUZZ_SECONDS (default 10), all at once. Each stage prints one line: what it ran, what passed and its time; a
 # failing test's output is shown whole above it. The last line, "N passed, M failed",
 # counts each distinct test once, however many stages ran it.
 source "$(dirname "$0")/setup.sh"
@@ -27,7 +27,7 @@ build() {
   if ! SUITE_BUILD_DIR=$dir suite_build -DSUITE_WERROR=ON "$@" >"$work/$label.log" 2>&1; then
     cat "$work/$label.log"
     echo "$label: FAILED ($(took "$start"))"
-    echo "failed build:$label" >>"$work/$label.results"
+    echo "failed build:${label// /_}" >>"$work/$label.results"
     return 1
   fi
   echo "$label: built ($(took "$start"))"
@@ -96,6 +96,9 @@ tests tests "$SUITE_BUILD_DIR" -LE package || status=1
 # the sanitizer build, and the fuzz targets beside the sanitizer tests, so that the whole
 # command keeps within 90 seconds. Their lines are printed in this order all the same.
 in_background package tests "Debian package" "$SUITE_BUILD_DIR" -L package
+# g++ -O3 warns where -O2 does not: a Release build, warnings as errors, keeps a user's
+# build of that type clean (scripts/check-builds.sh builds every type with both compilers).
+in_background release build "Release build" "$SUITE_ROOT/build-release" -DCMAKE_BUILD_TYPE=Release
 sanitized=ok
 build "build with sanitizers" "$SUITE_ROOT/build-sanitize" -DSUITE_SANITIZE=ON >"$work/sanitizer-build.out" 2>&1 ||
   sanitized=
@@ -105,6 +108,7 @@ if [ -n "$sanitized" ]; then
     tests "tests under AddressSanitizer and UndefinedBehaviorSanitizer" "$SUITE_ROOT/build-sanitize" \
     >"$work/sanitized.out" 2>&1 || status=1
 fi
+show release
 show package
 cat "$work/sanitizer-build.out"
 if [ -n "$sanitized" ]; then
