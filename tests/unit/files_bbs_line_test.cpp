@@ -116,10 +116,10 @@ TEST(FilesBbsLine, EntryLineSplitsIntoNameAndDescription)
         { std::string(64, 'N') + " [0] d", std::string(64, 'N'), "d" },
         { std::string(63, 'N') + " d", std::string(63, 'N'), "d" },
         { std::string(60, 'N') + " [0] 12,368 3-5-87  d  ", std::string(60, 'N'), "d" },
-        { "X" + std::string(62, ' ') + "[0]  \t 27K 1/2/93 d", "X", "d" },
-        { "X" + std::string(70, ' ') + "d" + std::string(10, ' '), "X", "d" },
-        { "X" + std::string(70, ' '), "X", "" },
-        { "X [0]" + std::string(100, ' ') + "12345 d", "X", "d" },
+        { std::string("X").append(62, ' ') + "[0]  \t 27K 1/2/93 d", "X", "d" },
+        { std::string("X").append(70, ' ') + "d" + std::string(10, ' '), "X", "d" },
+        { std::string("X").append(70, ' '), "X", "" },
+        { std::string("X [0]").append(100, ' ') + "12345 d", "X", "d" },
     };
     for (auto const& row : rows) {
         SCOPED_TRACE(row.line);
