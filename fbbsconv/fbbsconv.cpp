@@ -2,6 +2,7 @@
 // CD-ROM) into list text, one line per listed file: the quoted name field and the quoted
 // description, its indented continuation lines joined on.
 #include "common/list_conversion.h"
+#include "common/list_entry.h"
 #include "fbbsconv/files_bbs_line.h"
 #include "platform/keyboard_break.h"
 
@@ -29,8 +30,8 @@ void close_entry(common::ListConversion& run, OpenEntry& entry)
 
 void open_entry(common::ListConversion& run, OpenEntry& entry, fbbsconv::NameField const& name, std::string_view description)
 {
-    run.check_write(
-        run.OUT.write_pieces(std::string_view("\""), name.text(), std::string_view("\",\""), description));
+    // The field is written whole, as the root piece of the shared entry opening.
+    run.check_write(common::write_entry_opening(run.OUT, { name.text(), {}, {} }, description));
     entry.open = true;
     entry.description_empty = description.empty();
 }
