@@ -28,7 +28,8 @@ void close_entry(common::ListConversion& run, OpenEntry& entry)
     entry.open = false;
 }
 
-void open_entry(common::ListConversion& run, OpenEntry& entry, fbbsconv::NameField const& name, std::string_view description)
+void open_entry(common::ListConversion& run, OpenEntry& entry, fbbsconv::NameField const& name,
+    std::string_view description)
 {
     // The field is written whole, as the root piece of the shared entry opening.
     run.check_write(common::write_entry_opening(run.OUT, { name.text(), {}, {} }, description));
@@ -50,7 +51,8 @@ void continue_entry(common::ListConversion& run, OpenEntry& entry, std::string_v
 int main(int argc, char** argv)
 {
     platform::end_on_keyboard_break();
-    common::ListConversion run { { "fbbsconv", banner_line, description_line, usage_line, false }, argc, argv };
+    common::ListConversion run { { "fbbsconv", banner_line, description_line, usage_line, false }, argc,
+        argv };
 
     // Told in this order, after the lines longer than 255 bytes.
     std::size_t const headings = run.losses.kind("headings dropped");

@@ -25,7 +25,10 @@ namespace {
     bool is_rule_character(char c) { return c == '-' || c == '=' || c == '*' || c == '~' || c == '_'; }
     bool is_size_unit(char c) { return c == 'K' || c == 'k' || c == 'M' || c == 'm'; }
 
-    std::string_view text_of(Byte begin, Byte end) { return { begin, static_cast<std::size_t>(end - begin) }; }
+    std::string_view text_of(Byte begin, Byte end)
+    {
+        return { begin, static_cast<std::size_t>(end - begin) };
+    }
 
     Byte past_blanks(Byte at, Byte end)
     {

@@ -8,10 +8,10 @@
 namespace fbbsconv {
 
 enum class LineKind {
-    blank,        // empty or only blanks and TABs: ends the open entry
-    rule,         // "----" and the like from column 1: ends the open entry, dropped
+    blank, // empty or only blanks and TABs: ends the open entry
+    rule, // "----" and the like from column 1: ends the open entry, dropped
     continuation, // begins with a blank or TAB: continues the open entry, or a heading
-    entry,        // any other line: the name of a file and its description
+    entry, // any other line: the name of a file and its description
 };
 
 struct ListLine {
@@ -25,7 +25,7 @@ struct ListLine {
 ListLine classify(std::string_view line);
 
 struct EntryLine {
-    std::string_view name;        // the first word
+    std::string_view name; // the first word
     std::string_view description; // the rest, after a counter, a size and a date
 };
 
@@ -41,7 +41,10 @@ struct NameField {
     std::string_view whole; // the name, where it did not fit 8.3
     bool eight_three;
 
-    std::string_view text() const { return eight_three ? std::string_view(padded.data(), padded.size()) : whole; }
+    std::string_view text() const
+    {
+        return eight_three ? std::string_view(padded.data(), padded.size()) : whole;
+    }
 };
 
 // A name that fits 8.3 (a root of 1 to 8 characters before its last dot, an extension

@@ -57,8 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
         std::abort();
     check_trimmed_part(line, entry.description);
     std::size_t after_name = entry.name.size();
-    std::size_t description_at
-        = entry.description.empty() ? line.size() : static_cast<std::size_t>(entry.description.data() - line.data());
+    std::size_t description_at = entry.description.empty()
+        ? line.size()
+        : static_cast<std::size_t>(entry.description.data() - line.data());
     if (description_at < after_name || words_in(line.substr(after_name, description_at - after_name)) > 3)
         std::abort();
     // What follows the description is blanks and TABs alone.
