@@ -2,8 +2,8 @@
 // labelrun, vollist, padcols, the database steps, slashfix, sealline, lstconv, recflip and
 // tagmerge, end to end. Every file the flow writes must come out byte for byte as in
 // examples/expected/, but the images (they hold the time they were made) and the
-// database, and what it shows as examples/transcript.txt. And a FILES.BBS list through fbbsconv, recflip and the merger into the index
-// of a diskette.
+// database, and what it shows as examples/transcript.txt. And a FILES.BBS list through
+// fbbsconv, recflip and the merger into the index of a diskette.
 #include "common/records.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch.h"
