@@ -43,7 +43,8 @@ public:
     // The next record's image where it lies in the block read ahead, the position moved
     // past it; null when the block does not hold it whole, and read() must be used. A
     // file read front to back then copies each record once, from the block (goal:
-    // recflip modes 3 and 4 within 1.3x their I/O floor, docs/performance.md).
+    // recflip modes 3 and 4 within 1.3x their I/O floor, docs/performance.md; rows
+    // recflip-3 and recflip-4 of `BENCH_ONLY="recflip-3 recflip-4" bash bench/run.sh`).
     unsigned char const* take_from_block()
     {
         if (m_position < m_block_start || m_position + m_record_size > m_block_start + m_block_fill)
@@ -60,7 +61,8 @@ public:
     // kept block (the block written out first when the record does not follow it), null
     // when records are not kept. An image put there is written by wrote_in_place(), as
     // write() of the same image would, with no copy made first (goal: recflip modes 1
-    // and 2 within 1.3x their I/O floor, docs/performance.md).
+    // and 2 within 1.3x their I/O floor, docs/performance.md; rows recflip-1 and
+    // recflip-2 of `BENCH_ONLY="recflip-1 recflip-2" bash bench/run.sh`).
     Status place_for_write(unsigned char*& place);
     Status wrote_in_place();
     Status count(std::int64_t& records) const;
@@ -73,12 +75,17 @@ public:
     std::uint64_t size_in_bytes() const { return m_file_size; }
 
     // For a file read front to back: later reads are served from blocks of this many
-    // records, one system call a block. Results are the same as record by record.
+    // records, one system call a block, rather than one a record. Results are the same
+    // as record by record. For recflip's modes 3 and 4 and the merger's index (rows
+    // recflip-3 and recflip-4 of `bash bench/run.sh`, tagmerge and tagmerg8 of
+    // `bash bench/tagmerge_bench.sh`).
     void read_ahead(std::size_t records);
     // For a file written front to back: records are kept and written out in blocks of
     // this many. A write then fails when a block does not fit, and records_written()
     // tells how many whole records reached the file, so the first record that did not
-    // is known. close() writes out the last block.
+    // is known. close() writes out the last block. For recflip's modes 1 and 2 and the
+    // merger's output (rows recflip-1 and recflip-2 of `bash bench/run.sh`, tagmerge and
+    // tagmerg8 of `bash bench/tagmerge_bench.sh`).
     void write_behind(std::size_t records);
     Status flush();
     std::int64_t records_written() const { return m_records_written; }
@@ -121,7 +128,8 @@ public:
         }
         // A short read keeps what the record held past the bytes that were there. Only
         // then is the record's own image made (goal: recflip modes 3 and 4 within 1.3x
-        // their I/O floor, docs/performance.md).
+        // their I/O floor, docs/performance.md; rows recflip-3 and recflip-4 of
+        // `bash bench/run.sh`).
         std::array<unsigned char, Record::size> held;
         record.encode(held.data());
         if (got > 0)

@@ -1,7 +1,8 @@
 #pragma once
 // What the merger keeps of the list between searches, in two stores of fixed size, so
 // that its memory is the same whatever the size of the list (at most 8 MB in all; goal:
-// the merger at a quarter of SQLite's time on the same join, docs/performance.md).
+// the merger at a quarter of SQLite's time on the same join, docs/performance.md; the
+// tagmerge and tagmerg8 rows of `bash bench/tagmerge_bench.sh` measure both).
 //
 // The strategy: every search halves the same bounds, so its first probes land on the
 // same records every time. Their names, and only the part of a name the search
