@@ -1,0 +1,2 @@
+@set /p L=
+@echo [%L%]> %1.got
