@@ -12,7 +12,9 @@ SUITE_WINDOWS_DIR=${SUITE_WINDOWS_DIR:-$SUITE_ROOT/build-windows}
 runner=$SUITE_BUILD_DIR/tests/e2e_fixture_runner
 [ -f "$SUITE_BUILD_DIR/CMakeCache.txt" ] ||
   cmake -S "$SUITE_ROOT" -B "$SUITE_BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSUITE_WERROR=ON >/dev/null
-cmake --build "$SUITE_BUILD_DIR" --target e2e_fixture_runner -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >/dev/null
+# (CMake's note that it found new case folders is no news: shown only when the build fails.)
+cmake --build "$SUITE_BUILD_DIR" --target e2e_fixture_runner -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" \
+  >"$SUITE_WINDOWS_DIR/runner-build.log" 2>&1 || { cat "$SUITE_WINDOWS_DIR/runner-build.log"; exit 1; }
 
 # The command of labelrun's cases, as a Windows program.
 recorder=$SUITE_WINDOWS_DIR/tests/a.exe
