@@ -80,38 +80,43 @@ bool read_index_line(std::string_view line, INDXREC& record)
     return cut;
 }
 
-std::size_t put_index_line(INDXREC const& record, char* out, std::size_t& full_length)
+std::size_t put_index_line(unsigned char const* image, char* out, std::size_t& full_length)
 {
+    using offset = INDXREC::offset;
     char* const start = out;
-    out = put_field(out, record.FILENAME);
+    out = put_field<decltype(INDXREC::FILENAME)::capacity>(out, image + offset::FILENAME);
     *out++ = ',';
-    out += write_decimal(record.BYTES, out);
+    out += write_decimal(INDXREC::bytes_in(image), out);
     *out++ = ',';
-    out = put_field(out, record.DATE);
+    out = put_field<decltype(INDXREC::DATE)::capacity>(out, image + offset::DATE);
     *out++ = ',';
-    out = put_field(out, record.VOL);
+    out = put_field<decltype(INDXREC::VOL)::capacity>(out, image + offset::VOL);
     *out++ = ',';
-    out = put_field(out, record.CAT);
+    out = put_field<decltype(INDXREC::CAT)::capacity>(out, image + offset::CAT);
     *out++ = ',';
     // The fields before DESC take at most 67 bytes: only DESC can lose bytes to the cut.
     auto const before_desc = static_cast<std::size_t>(out - start);
-    std::memcpy(out, record.DESC.data(), Line::capacity);
-    full_length = before_desc + record.DESC.length();
+    char* const end = put_field<decltype(INDXREC::DESC)::capacity>(out, image + offset::DESC);
+    full_length = before_desc + static_cast<std::size_t>(end - out);
     return std::min(full_length, Line::capacity);
 }
 
 Line format_index_line(INDXREC const& record)
 {
+    unsigned char image[INDXREC::size];
+    record.encode(image);
     char text[index_line_room];
     std::size_t full_length = 0;
-    return Line(std::string_view(text, put_index_line(record, text, full_length)));
+    return Line(std::string_view(text, put_index_line(image, text, full_length)));
 }
 
 std::size_t index_line_length(INDXREC const& record)
 {
+    unsigned char image[INDXREC::size];
+    record.encode(image);
     char text[index_line_room];
     std::size_t full_length = 0;
-    put_index_line(record, text, full_length);
+    put_index_line(image, text, full_length);
     return full_length;
 }
 

@@ -17,13 +17,13 @@ inline bool read_index_line(Line const& line, INDXREC& record) { return read_ind
 
 // The fields joined with commas, BYTES in decimal, cut to 255 bytes.
 Line format_index_line(INDXREC const& record);
-// The same line put at out, which must have index_line_room bytes: every field is
-// copied at its full capacity and only its own length kept, so the line is built
-// straight in an output buffer (goal: recflip mode 3 within 1.3x its I/O floor,
-// docs/performance.md). Gives the line's length, and its length before the cut in
-// full_length.
+// The same line put at out from a record's image, which need not be decoded; out must
+// have index_line_room bytes: every field is copied at its full capacity and only its
+// own length kept, so the line is built straight in an output buffer (goal: recflip
+// mode 3 within 1.3x its I/O floor, docs/performance.md). Gives the line's length, and
+// its length before the cut in full_length.
 constexpr std::size_t index_line_room = 15 + 1 + 11 + 1 + 12 + 1 + 13 + 1 + 11 + 1 + 255;
-std::size_t put_index_line(INDXREC const& record, char* out, std::size_t& full_length);
+std::size_t put_index_line(unsigned char const* image, char* out, std::size_t& full_length);
 // The length of that line before the cut.
 std::size_t index_line_length(INDXREC const& record);
 

@@ -15,11 +15,12 @@ void read_list_line(std::string_view line, BBSREC& record);
 
 // FILENAME, ",", DESC, cut to 255 bytes.
 Line format_list_line(BBSREC const& record);
-// The same line put at out, which must have list_line_room bytes, as put_index_line
-// puts an index line (goal: recflip mode 4 within 1.3x its I/O floor,
-// docs/performance.md). Gives the line's length.
+// The same line put at out from a record's image, as put_index_line puts an index line
+// (goal: recflip mode 4 within 1.3x its I/O floor, docs/performance.md); out must have
+// list_line_room bytes. Gives the line's length, and its length before the cut in
+// full_length.
 constexpr std::size_t list_line_room = 15 + 1 + 255;
-std::size_t put_list_line(BBSREC const& record, char* out);
+std::size_t put_list_line(unsigned char const* image, char* out, std::size_t& full_length);
 // The length of that line before the cut.
 inline std::size_t list_line_length(BBSREC const& record) { return record.FILENAME.length() + 1 + record.DESC.length(); }
 

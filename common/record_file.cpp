@@ -95,6 +95,19 @@ Status RecordStore::flush()
     return from_os(os_error);
 }
 
+Status RecordStore::next_image(unsigned char const*& image)
+{
+    image = take_from_block();
+    if (image || m_block.empty() || !m_file.is_open() || m_created)
+        return success();
+    m_block_start = m_position;
+    m_block_fill = 0;
+    if (auto os_error = m_file.read_at(m_position, m_block.data(), m_block.size(), m_block_fill))
+        return from_os(os_error);
+    image = take_from_block();
+    return success();
+}
+
 Status RecordStore::read_from(std::int64_t record_number, unsigned char* bytes, std::size_t size, std::size_t& got)
 {
     got = 0;

@@ -53,6 +53,12 @@ public:
         m_position += m_record_size;
         return image;
     }
+    // The same, the next block read first when the block does not hold the record: a
+    // file read front to back with read_ahead gives every record's image where it lies,
+    // to callers that need no decoded record (goal and rows as take_from_block's). Null,
+    // and no failure, when the file holds no whole record there or is not read ahead:
+    // read() then tells what there is.
+    Status next_image(unsigned char const*& image);
     Status write(unsigned char const* image);
     // Up to size bytes from the start of a record on, for callers that keep blocks of a
     // file of their own; the position stays where it is. got tells how many there were.
@@ -156,6 +162,7 @@ public:
     std::string const& name() const { return m_store.name(); }
     std::uint64_t size_in_bytes() const { return m_store.size_in_bytes(); }
     void read_ahead(std::size_t records) { m_store.read_ahead(records); }
+    Status next_image(unsigned char const*& image) { return m_store.next_image(image); }
     Status read_from(std::int64_t record_number, unsigned char* bytes, std::size_t size, std::size_t& got)
     {
         return m_store.read_from(record_number, bytes, size, got);

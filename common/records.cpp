@@ -6,17 +6,17 @@ namespace common {
 
 namespace {
     // Field offsets of the record images; there are no gaps between fields.
-    constexpr std::size_t index_filename = 0;
-    constexpr std::size_t index_bytes = 16;
-    constexpr std::size_t index_date = 20;
-    constexpr std::size_t index_vol = 33;
-    constexpr std::size_t index_cat = 47;
-    constexpr std::size_t index_desc = 59;
-    constexpr std::size_t list_filename = 0;
-    constexpr std::size_t list_desc = 16;
-    static_assert(index_desc + 256 == INDXREC::size);
-    static_assert(list_desc + 256 == BBSREC::size);
-    static_assert(list_filename == BBSREC::filename_offset);
+    constexpr std::size_t index_filename = INDXREC::offset::FILENAME;
+    constexpr std::size_t index_bytes = INDXREC::offset::BYTES;
+    constexpr std::size_t index_date = INDXREC::offset::DATE;
+    constexpr std::size_t index_vol = INDXREC::offset::VOL;
+    constexpr std::size_t index_cat = INDXREC::offset::CAT;
+    constexpr std::size_t index_desc = INDXREC::offset::DESC;
+    constexpr std::size_t list_filename = BBSREC::offset::FILENAME;
+    constexpr std::size_t list_desc = BBSREC::offset::DESC;
+    static_assert(index_bytes == index_filename + 16 && index_date == index_bytes + 4 && index_vol == index_date + 13
+        && index_cat == index_vol + 14 && index_desc == index_cat + 12 && index_desc + 256 == INDXREC::size);
+    static_assert(list_desc == list_filename + 16 && list_desc + 256 == BBSREC::size);
 
     template<std::size_t N>
     void put(unsigned char* image, std::size_t offset, FixedString<N> const& field)
@@ -46,10 +46,7 @@ void INDXREC::encode(unsigned char* image) const
 void INDXREC::decode(unsigned char const* image)
 {
     get(image, index_filename, FILENAME);
-    std::uint32_t value = 0;
-    for (int i = 0; i < 4; ++i)
-        value |= static_cast<std::uint32_t>(image[index_bytes + i]) << (8 * i);
-    BYTES = static_cast<std::int32_t>(value);
+    BYTES = bytes_in(image);
     get(image, index_date, DATE);
     get(image, index_vol, VOL);
     get(image, index_cat, CAT);

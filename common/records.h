@@ -12,6 +12,10 @@ namespace common {
 // One file on a diskette of the collection.
 struct INDXREC {
     static constexpr std::size_t size = 315;
+    // The fields' places in the image, for readers of images that decode nothing.
+    struct offset {
+        static constexpr std::size_t FILENAME = 0, BYTES = 16, DATE = 20, VOL = 33, CAT = 47, DESC = 59;
+    };
 
     FixedString<15> FILENAME;
     std::int32_t BYTES { 0 };
@@ -22,12 +26,22 @@ struct INDXREC {
 
     void encode(unsigned char* image) const;
     void decode(unsigned char const* image);
+    // BYTES as it lies in an image, as decode would give it: four bytes, low byte first.
+    static std::int32_t bytes_in(unsigned char const* image)
+    {
+        std::uint32_t value = 0;
+        for (std::size_t i = 0; i < 4; ++i)
+            value |= static_cast<std::uint32_t>(image[offset::BYTES + i]) << (8 * i);
+        return static_cast<std::int32_t>(value);
+    }
 };
 
 // One file offered by a bulletin board.
 struct BBSREC {
     static constexpr std::size_t size = 272;
-    static constexpr std::size_t filename_offset = 0; // FILENAME's place in the image
+    struct offset {
+        static constexpr std::size_t FILENAME = 0, DESC = 16;
+    };
 
     FixedString<15> FILENAME;
     FixedString<255> DESC;
@@ -37,7 +51,7 @@ struct BBSREC {
     // FILENAME's text as it lies in an image, as decode would give it, with no copy.
     static std::string_view filename_in(unsigned char const* image)
     {
-        unsigned char const* field = image + filename_offset;
+        unsigned char const* field = image + offset::FILENAME;
         std::size_t length = std::min<std::size_t>(field[0], decltype(FILENAME)::capacity);
         return { reinterpret_cast<char const*>(field + 1), length };
     }

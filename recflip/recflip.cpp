@@ -78,22 +78,22 @@ void text_to_records(State& state, std::string const& text_name, std::string con
 }
 
 // A record's line and its CR LF, built straight in the output's buffer where there is
-// room; put(record, out, full_length) puts the line, room_needed bytes at most, and
-// gives its length. Gives the line's length before the cut to 255 bytes.
-template<typename Record, typename Put>
-std::size_t write_record_line(State& state, common::TextOutput& text, Record const& record,
-    std::size_t room_needed, Put put)
+// room; put(image, out, full_length) puts the line of a record image, room_needed bytes
+// at most, and gives its length. Gives the line's length before the cut to 255 bytes.
+template<typename Put>
+std::size_t write_record_line(
+    State& state, common::TextOutput& text, unsigned char const* image, std::size_t room_needed, Put put)
 {
     std::size_t full_length = 0;
     if (char* out = text.room(room_needed + 2)) {
-        std::size_t length = put(record, out, full_length);
+        std::size_t length = put(image, out, full_length);
         out[length] = '\r';
         out[length + 1] = '\n';
         text.commit(length + 2);
         return full_length;
     }
     char line[common::index_line_room > common::list_line_room ? common::index_line_room : common::list_line_room];
-    std::size_t length = put(record, line, full_length);
+    std::size_t length = put(image, line, full_length);
     state.report.check(text.write_line(std::string_view(line, length)), "write", text.name());
     return full_length;
 }
@@ -120,15 +120,24 @@ void records_to_text(State& state, std::string const& record_name, std::string c
         if (at_end)
             break;
         state.report.check(records.seek(state.R), "read", record_name);
-        common::Status read = records.read(record);
-        if (read.code == common::error::disk_read && read.os_error == 0) {
-            std::uint64_t whole = static_cast<std::uint64_t>(state.R) * Record::size;
-            losses.count(fragment, static_cast<std::uint64_t>(state.R), records.size_in_bytes() - whole);
-            break;
+        // The record is formatted from its image in the block read ahead; only where
+        // there is none is it read and decoded, and the line made from its own image.
+        unsigned char const* image = nullptr;
+        state.report.check(records.next_image(image), "read", record_name);
+        std::array<unsigned char, Record::size> own_image;
+        if (!image) {
+            common::Status read = records.read(record);
+            if (read.code == common::error::disk_read && read.os_error == 0) {
+                std::uint64_t whole = static_cast<std::uint64_t>(state.R) * Record::size;
+                losses.count(fragment, static_cast<std::uint64_t>(state.R), records.size_in_bytes() - whole);
+                break;
+            }
+            state.report.check(read, "read", record_name);
+            record.encode(own_image.data());
+            image = own_image.data();
         }
-        state.report.check(read, "read", record_name);
         ++state.R;
-        if (write_record_line(state, text, record, room_needed, put) > common::Line::capacity)
+        if (write_record_line(state, text, image, room_needed, put) > common::Line::capacity)
             losses.count(lines_cut, static_cast<std::uint64_t>(state.R));
     }
     state.report.check(records.close(), "close", record_name);
@@ -174,11 +183,7 @@ int main(int argc, char** argv)
         records_to_text(state, "out.rnd", "out.txt", state.IDXR, common::index_line_room, common::put_index_line);
         break;
     case 4:
-        records_to_text(state, "bbsout.rnd", "bbsout.seq", state.BBSR, common::list_line_room,
-            [](common::BBSREC const& record, char* out, std::size_t& full_length) {
-                full_length = common::list_line_length(record);
-                return common::put_list_line(record, out);
-            });
+        records_to_text(state, "bbsout.rnd", "bbsout.seq", state.BBSR, common::list_line_room, common::put_list_line);
         break;
     default:
         break; // any other answer selects nothing
