@@ -38,6 +38,13 @@ void end_with_runtime_error_on_standard_error(ErrorCode code, Site site)
     std::exit(code);
 }
 
+void write_failure_line(std::string_view tool, std::string_view action, std::string_view file, std::string_view cause)
+{
+    std::string line(tool);
+    line.append(": ").append(failure_message(action, file, cause)).append("\n");
+    (void)platform::write_standard(2, line);
+}
+
 void Reporter::fail(std::string_view action, std::string_view file, std::string_view cause) const
 {
     fail(failure_message(action, file, cause));

@@ -2,23 +2,27 @@
 // name, into the index records that have no description, and writes every index record
 // to a new index record file in the same order. Built twice: tagmerge matches whole
 // names, tagmerg8 only their first 8 bytes.
+#include "common/loss_report.h"
 #include "common/output_refusal.h"
 #include "common/program_help.h"
 #include "common/record_file.h"
 #include "common/records.h"
 #include "common/report.h"
+#include "common/shown_name.h"
 #include "common/text_stream.h"
 #include "platform/console.h"
 #include "platform/keyboard_break.h"
 #include "tagmerge/list_blocks.h"
 #include "tagmerge/probe_cache.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -40,6 +44,12 @@ constexpr Build build { "tagmerg8", NAME_MATCH_LENGTH, false, false };
 #else
 constexpr Build build { "tagmerge", decltype(common::INDXREC::FILENAME)::capacity, true, true };
 #endif
+// The program's name in its messages.
+constexpr std::string_view tool = build.program;
+
+// A list longer than this is not read through for its order before the merge: the
+// pass would cost more than the merge itself saves by it.
+constexpr std::int64_t largest_checked_list = 1'048'576;
 
 constexpr std::int64_t largest_16_bit = 32767;
 
@@ -73,6 +83,7 @@ namespace site {
     constexpr common::Site count_index { 0x0002, 0x0005 };
     constexpr common::Site index_too_long { 0x0002, 0x0006 };
     constexpr common::Site standard_output_is_an_input { 0x0002, 0x0007 };
+    constexpr common::Site read_list_in_order { 0x0002, 0x0008 };
     // 0003: the record loop.
     constexpr common::Site index_at_end { 0x0003, 0x0001 };
     constexpr common::Site counter_too_large { 0x0003, 0x0002 };
@@ -93,8 +104,73 @@ namespace site {
     constexpr common::Site close_index { 0x0005, 0x0003 };
 }
 
+// Which file a failure concerns, for its line on standard error.
+enum class Concerns { screen, console, index, list, output };
+
+// What failed at each place, for the line on standard error that names the file and the
+// cause beside the runtime-error line.
+struct Failed {
+    std::string_view action;
+    Concerns file;
+};
+
+Failed failed_at(common::Site where)
+{
+    switch (where.segment) {
+    case 0x0001:
+        if (where.offset == site::mode_answer.offset)
+            return { "read", Concerns::console };
+        return { "write", Concerns::screen };
+    case 0x0002:
+        if (where.offset == site::open_index.offset)
+            return { "open", Concerns::index };
+        if (where.offset == site::open_list.offset)
+            return { "open", Concerns::list };
+        if (where.offset == site::output_is_an_input.offset || where.offset == site::create_output.offset)
+            return { "create", Concerns::output };
+        if (where.offset == site::read_list_in_order.offset)
+            return { "read", Concerns::list };
+        return { "read", Concerns::index };
+    case 0x0003:
+        if (where.offset == site::write_output.offset)
+            return { "write", Concerns::output };
+        if (where.offset == site::seek_list_record_0.offset || where.offset == site::read_list_record_0.offset
+            || where.offset == site::count_list_for_record_0.offset)
+            return { "read", Concerns::list };
+        return { "read", Concerns::index };
+    case 0x0004:
+        return { "read", Concerns::list };
+    default:
+        if (where.offset == site::close_output.offset)
+            return { "write", Concerns::output };
+        return { "close", where.offset == site::close_list.offset ? Concerns::list : Concerns::index };
+    }
+}
+
+// The order of the list, read through once before the merge: the search trusts it, and
+// a name below a record out of order may not be found.
+struct ListOrder {
+    std::uint64_t out_of_order { 0 }; // records whose name sorts before the one above
+    std::int64_t first_out_of_order { 0 };
+    // Whether the first name after the category record begins with a double quote;
+    // nothing for a list with no such record.
+    std::optional<bool> first_name_quoted;
+};
+
+// What the lookups met, for the warning when none found its name.
+struct Lookups {
+    std::uint64_t made { 0 };
+    std::uint64_t found { 0 };
+    bool first_name_quoted { false }; // of the first index name looked up
+};
+
 // Everything one run works with.
 struct State {
+    // The three files as messages name them.
+    std::string index_name;
+    std::string list_name;
+    std::string output_name;
+    std::string refusal; // why the output may not be created
     platform::ConsoleScreen screen;
     common::TextInput console;
     common::RecordFile<common::INDXREC> IDX;
@@ -114,12 +190,52 @@ struct State {
     std::optional<common::BBSREC> list_record_0;
     tagmerge::ProbeCache probes;
     tagmerge::ListBlocks blocks;
+    ListOrder order;
+    Lookups lookups;
 };
 
-[[noreturn]] void end_run(State& state, common::ErrorCode code, common::Site where)
+std::string_view name_of(State const& state, Concerns file)
+{
+    switch (file) {
+    case Concerns::screen:
+        return "standard output";
+    case Concerns::console:
+        return "standard input";
+    case Concerns::index:
+        return state.index_name;
+    case Concerns::list:
+        return state.list_name;
+    case Concerns::output:
+        break;
+    }
+    return state.output_name;
+}
+
+std::string cause_of(
+    State const& state, common::ErrorCode code, common::Site where, platform::OsError os_error)
+{
+    if (where.segment == site::output_is_an_input.segment && where.offset == site::output_is_an_input.offset)
+        return state.refusal;
+    if (code == common::error::range) {
+        if (where.segment == site::index_too_long.segment)
+            return "it holds more than 32767 records";
+        return "it holds more records than the search reaches (32768)";
+    }
+    if (code == common::error::disk_read && os_error == 0 && where.segment == site::read_list_record_0.segment
+        && where.offset == site::read_list_record_0.offset)
+        return "it holds no whole record";
+    return common::cause_text(common::failure(code, os_error));
+}
+
+// The runtime-error line on standard output, and beside it the line on standard error
+// that names the file and the cause, as every tool of the suite reports a failure.
+[[noreturn]] void end_run(State& state, common::Status status, common::Site where)
 {
     (void)state.screen.finish();
-    common::end_with_runtime_error(code, where);
+    Failed failed = failed_at(where);
+    common::write_failure_line(tool, failed.action, name_of(state, failed.file),
+        cause_of(state, status.code, where, status.os_error));
+    common::end_with_runtime_error(status.code, where);
 }
 
 // Records go to OUT in blocks when nobody watches the counter; a write that fails shows
@@ -129,24 +245,29 @@ struct State {
 {
     state.IC = static_cast<std::int16_t>(state.OUT.records_written() + 1);
     (void)state.screen.write_at(counter_column, counter_row, std::to_string(state.IC));
-    end_run(state, status.code, site::write_output);
+    end_run(state, status, site::write_output);
 }
 
 // The one way out on a failure: the last counter value first, then the runtime-error line.
-[[noreturn]] void fail(State& state, common::ErrorCode code, common::Site where)
+[[noreturn]] void fail(State& state, common::Status status, common::Site where)
 {
     // The records handled before the failure stay in OUT, also those not yet written out.
     // Written one by one they would have gone out before this failure, so a failure in
     // writing them is the first one, and the one reported.
     if (common::Status written = state.OUT.flush(); written.failed())
         fail_output(state, written);
-    end_run(state, code, where);
+    end_run(state, status, where);
+}
+
+[[noreturn]] void fail(State& state, common::ErrorCode code, common::Site where)
+{
+    fail(state, common::failure(code), where);
 }
 
 void check(State& state, common::Status status, common::Site where)
 {
     if (status.failed())
-        fail(state, status.code, where);
+        fail(state, status, where);
 }
 
 void check_output(State& state, common::Status status)
@@ -158,7 +279,7 @@ void check_output(State& state, common::Status status)
 void check_screen(State& state, platform::OsError os_error, common::Site where)
 {
     if (os_error != 0)
-        fail(state, common::from_os(os_error).code, where);
+        fail(state, common::from_os(os_error), where);
 }
 
 // The mode letter, asked until the first character of a line is C, D or B in either
@@ -193,8 +314,10 @@ void open_files(
     check(state, state.IDX.open(index_name), site::open_index);
     check(state, state.BBS.open(list_name), site::open_list);
     // Creating the output over an input would empty that input before it is read.
-    if (common::output_onto_input(output_name, { { index_name }, { list_name } }))
+    if (auto cause = common::output_onto_input(output_name, { { index_name }, { list_name } })) {
+        state.refusal = *cause;
         fail(state, common::error::access_denied, site::output_is_an_input);
+    }
     check(state, state.OUT.create(output_name), site::create_output);
 }
 
@@ -285,12 +408,76 @@ bool search(State& state)
     return false;
 }
 
+// One pass over the list, front to back with fixed memory: the records whose name
+// sorts before the name of the record above them, the category record at record 0
+// left out. A list too long to be checked gives only its first name.
+void check_list_order(State& state)
+{
+    std::int64_t records = 0;
+    check(state, state.BBS.count(records), site::read_list_in_order);
+    bool const whole_list = records <= largest_checked_list;
+    std::int64_t const end = whole_list ? records : std::min<std::int64_t>(records, 2);
+    // Names are compared where they lie in blocks of 512 records, one read a block: the
+    // pass costs little beside the merge (bench/tagmerge_bench.sh).
+    constexpr std::size_t block_records = 512;
+    std::vector<unsigned char> block(block_records * common::BBSREC::size);
+    common::FixedString<15> above;
+    std::int64_t first = 0;
+    for (std::int64_t start = 0; start < end; start += static_cast<std::int64_t>(block_records)) {
+        std::size_t got = 0;
+        check(state, state.BBS.read_from(start, block.data(), block.size(), got), site::read_list_in_order);
+        auto const in_block
+            = std::min<std::int64_t>(end - start, static_cast<std::int64_t>(got / common::BBSREC::size));
+        if (in_block == 0)
+            return; // the list is shorter than it was counted
+        for (std::int64_t at = 0; at < in_block; ++at) {
+            std::int64_t const R = start + at;
+            std::string_view const name = common::BBSREC::filename_in(
+                block.data() + static_cast<std::size_t>(at) * common::BBSREC::size);
+            if (R == 0 && name == common::category_record_name) {
+                first = 1;
+                continue;
+            }
+            if (R == first) {
+                state.order.first_name_quoted = name.starts_with('"');
+                if (!whole_list)
+                    return;
+            } else if (name_part(name) < name_part(above.view()) && state.order.out_of_order++ == 0) {
+                state.order.first_out_of_order = R;
+            }
+            above.assign(name);
+        }
+    }
+}
+
+// The warnings of a run that ended normally: a list out of order, and lookups that
+// found nothing, often because the index's names are not quoted as the list's are.
+void tell_warnings(State const& state)
+{
+    common::LossReport losses { tool, state.list_name };
+    std::size_t const out_of_order = losses.kind("list records out of name order", common::LossPlace::record);
+    if (state.order.out_of_order > 0)
+        losses.count(out_of_order, static_cast<std::uint64_t>(state.order.first_out_of_order),
+            state.order.out_of_order);
+    losses.tell();
+    if (state.lookups.made == 0 || state.lookups.found > 0)
+        return;
+    common::tell_warning(tool, state.list_name + ": no index name was found in the list");
+    if (state.order.first_name_quoted && *state.order.first_name_quoted != state.lookups.first_name_quoted)
+        common::tell_warning(tool,
+            state.list_name
+                + ": the index names are not quoted like the list names (see diskette-formats(5))");
+}
+
 void merge_record(State& state)
 {
     if (state.IDXR.DESC.view() != common::empty_quoted_field)
         return;
+    if (state.lookups.made++ == 0)
+        state.lookups.first_name_quoted = state.IDXR.FILENAME.view().starts_with('"');
     if (!search(state))
         return;
+    ++state.lookups.found;
     if (state.P != 'C')
         state.IDXR.DESC.assign(state.BBSR.DESC.view());
     if (state.P != 'D' && is_empty_category(state.IDXR.CAT))
@@ -315,8 +502,12 @@ int main(int argc, char** argv)
     platform::end_on_keyboard_break(); // Ctrl-C: status 255, no message.
     // The screen's first text would land in an input that standard output is; so would
     // the runtime-error line, which goes to standard error instead.
-    if (argc == 4 && common::standard_output_onto_input({ { argv[1] }, { argv[2] }, { "" } }))
-        common::end_with_runtime_error_on_standard_error(common::error::access_denied, site::standard_output_is_an_input);
+    if (argc == 4)
+        if (auto cause = common::standard_output_onto_input({ { argv[1] }, { argv[2] }, { "" } })) {
+            common::write_failure_line(tool, "write", "standard output", *cause);
+            common::end_with_runtime_error_on_standard_error(
+                common::error::access_denied, site::standard_output_is_an_input);
+        }
     State state;
     check_screen(state, state.screen.clear(), site::clear_screen);
     if (argc != 4)
@@ -328,6 +519,9 @@ int main(int argc, char** argv)
     state.P = *mode;
     state.CATR.assign("");
 
+    state.index_name = common::shown_name(argv[1]);
+    state.list_name = common::shown_name(argv[2]);
+    state.output_name = common::shown_name(argv[3]);
     open_files(state, argv[1], argv[2], argv[3]);
     std::int64_t records = 0;
     check(state, state.IDX.count(records), site::count_index);
@@ -336,6 +530,7 @@ int main(int argc, char** argv)
         state.OUT.write_behind(128);
     if (build.stops_at_16_bit_limits && records > largest_16_bit)
         fail(state, common::error::range, site::index_too_long);
+    check_list_order(state);
     state.IS = static_cast<std::int16_t>(records); // tagmerg8: the low 16 bits, signed
     state.IC = 0;
     check_screen(state, state.screen.write_line("Processing " + std::to_string(state.IS) + " records"),
@@ -359,5 +554,6 @@ int main(int argc, char** argv)
     check(state, state.OUT.close(), site::close_output);
     check(state, state.BBS.close(), site::close_list);
     check(state, state.IDX.close(), site::close_index);
+    tell_warnings(state);
     return 0;
 }

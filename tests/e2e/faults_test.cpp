@@ -40,7 +40,8 @@ struct Invocation {
 
 enum class Reporting {
     standard_error, // "tool: cannot <action> <file>: <cause>", status 1
-    runtime_error, // the merger's "Runtime error NNN at SSSS:OOOO." on standard output
+    runtime_error, // the merger's "Runtime error NNN at SSSS:OOOO." on standard output, and
+                   // beside it the line on standard error
 };
 
 enum class LongRun {
@@ -318,11 +319,16 @@ private:
     int m_descriptor { -1 };
 };
 
+// The line on standard error, which the merger writes beside its runtime-error line.
+std::string failure_line(Program const& program, Expected const& expected)
+{
+    return program.tool + ": cannot " + expected.action + " " + expected.file + ": " + expected.cause + "\n";
+}
+
 std::string report_line(Program const& program, Expected const& expected)
 {
     if (program.reporting == Reporting::standard_error)
-        return program.tool + ": cannot " + expected.action + " " + expected.file + ": " + expected.cause
-            + "\n";
+        return failure_line(program, expected);
     char line[64];
     std::snprintf(line, sizeof line, "Runtime error %03d at %04X:%04X.\r\n", expected.code, expected.segment,
         expected.offset);
@@ -479,7 +485,7 @@ void run_with_fault(Program const& program, Fault fault, std::size_t faulty_inpu
         EXPECT_EQ(escaped(result.output), escaped(console));
     } else {
         EXPECT_EQ(result.status, expected.code);
-        EXPECT_EQ(result.errors, "");
+        EXPECT_EQ(result.errors, failure_line(program, expected));
         EXPECT_EQ(escaped(result.output), escaped(console + report_line(program, expected)));
     }
     for (auto const& [name, was] : before) {

@@ -63,10 +63,14 @@ TEST(StandardStreams, StandardOutputOntoAnInputIsRefusedBeforeAnythingIsWritten)
         { "vollist", " DISK01 R afil", "vollist" + refused + "the listing file afil\n" },
         { "vollist", " < answer R answer", "vollist" + refused + "the file of standard input\n" },
         { "labelrun", " < answer R answer", "labelrun" + refused + "the file of standard input\n" },
-        // The merger's report would land in the input too: it goes to standard error.
-        { "tagmerge", " idx.rnd bbs.rnd out.rnd < answer R idx.rnd", "Runtime error 005 at 0002:0007.\r\n", 5 },
-        { "tagmerg8", " idx.rnd bbs.rnd out.rnd < answer R bbs.rnd", "Runtime error 005 at 0002:0007.\r\n", 5 },
-        { "tagmerge", " idx.rnd bbs.rnd out.rnd < answer R answer", "Runtime error 005 at 0002:0007.\r\n", 5 },
+        // The merger's runtime-error line would land in the input too: it goes to
+        // standard error, after the line that names the file and the cause.
+        { "tagmerge", " idx.rnd bbs.rnd out.rnd < answer R idx.rnd",
+            "tagmerge" + refused + "the input file idx.rnd\nRuntime error 005 at 0002:0007.\r\n", 5 },
+        { "tagmerg8", " idx.rnd bbs.rnd out.rnd < answer R bbs.rnd",
+            "tagmerg8" + refused + "the input file bbs.rnd\nRuntime error 005 at 0002:0007.\r\n", 5 },
+        { "tagmerge", " idx.rnd bbs.rnd out.rnd < answer R answer",
+            "tagmerge" + refused + "the file of standard input\nRuntime error 005 at 0002:0007.\r\n", 5 },
     };
     for (auto const& row : rows) {
         for (std::string redirection : { ">>", "1<>" }) {

@@ -141,22 +141,23 @@ TEST(SpecialFiles, ARecordFileThatIsNoFileOnDiskIsRefused)
         std::string console;
         int status;
         std::string report; // the end of standard output for the merger, else standard error
+        std::string errors {}; // the merger's standard error
     };
     std::string const merge = "\"$T\" idx.rnd bbs.rnd out.rnd";
     Row const rows[] = {
         { "index from a pipe", "tagmerge", "exec \"$T\" <(cat idx.rnd) bbs.rnd out.rnd", "B\r\n", 5,
-            "Runtime error 005 at 0002:0001.\r\n" },
+            "Runtime error 005 at 0002:0001.\r\n", "tagmerge: cannot open /dev/fd/63: not a regular file\n" },
         { "index from a pipe", "tagmerg8", "exec \"$T\" <(cat idx.rnd) bbs.rnd out.rnd", "B\r\n", 5,
-            "Runtime error 005 at 0002:0001.\r\n" },
+            "Runtime error 005 at 0002:0001.\r\n", "tagmerg8: cannot open /dev/fd/63: not a regular file\n" },
         { "index on /dev/zero", "tagmerge", "exec \"$T\" /dev/zero bbs.rnd out.rnd", "B\r\n", 5,
-            "Runtime error 005 at 0002:0001.\r\n" },
+            "Runtime error 005 at 0002:0001.\r\n", "tagmerge: cannot open /dev/zero: not a regular file\n" },
         { "list on /dev/zero", "tagmerge", "exec \"$T\" idx.rnd /dev/zero out.rnd", "B\r\n", 5,
-            "Runtime error 005 at 0002:0002.\r\n" },
+            "Runtime error 005 at 0002:0002.\r\n", "tagmerge: cannot open /dev/zero: not a regular file\n" },
         { "records to text from /dev/zero", "recflip", "ln -s /dev/zero out.rnd && exec \"$T\"", "3\r\n", 1,
             "recflip: cannot open out.rnd: not a regular file\n" },
         // An output FIFO nobody reads is refused at once, not waited for.
         { "output a FIFO", "tagmerge", "mkfifo out.rnd && exec " + merge, "B\r\n", 5,
-            "Runtime error 005 at 0002:0004.\r\n" },
+            "Runtime error 005 at 0002:0004.\r\n", "tagmerge: cannot create out.rnd: not a regular file\n" },
         { "output a FIFO", "recflip", "mkfifo bbs.rnd && exec \"$T\"", "1\r\n", 1,
             "recflip: cannot create bbs.rnd: not a regular file\n" },
         { "output a pipe", "recflip",
@@ -177,7 +178,7 @@ TEST(SpecialFiles, ARecordFileThatIsNoFileOnDiskIsRefused)
         if (row.tool == "recflip") {
             EXPECT_EQ(result.errors, row.report);
         } else {
-            EXPECT_EQ(result.errors, "");
+            EXPECT_EQ(result.errors, row.errors);
             EXPECT_TRUE(result.output.ends_with(row.report)) << escaped(result.output);
             if (row.title != "output a FIFO") {
                 EXPECT_FALSE(fs::exists(scratch / "out.rnd"));
