@@ -1,6 +1,8 @@
 // The warnings a run gives about what it lost of its input never change its outputs or
 // its exit status: not when standard error is a full device, and not when it is closed,
 // where a file the run opens could otherwise take its place and receive the warnings.
+#include "common/records.h"
+#include "tests/support/record_text.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch.h"
 
@@ -15,11 +17,15 @@ using namespace suite_test;
 
 namespace {
 
+struct File {
+    std::string name;
+    std::string bytes;
+};
+
 struct LossyRun {
     std::string tool;
     std::string arguments; // shell words after the program, console input included
-    std::string input_name;
-    std::string input; // an input of which the run loses something
+    std::vector<File> inputs; // of which the run loses something
     std::vector<std::string> outputs;
 };
 
@@ -32,7 +38,8 @@ struct Outcome {
 Outcome run_with(LossyRun const& run, std::string const& redirections)
 {
     ScratchDir scratch;
-    write_file(scratch / run.input_name, run.input);
+    for (auto const& input : run.inputs)
+        write_file(scratch / input.name, input.bytes);
     RunResult result = run_shell(
         scratch.path(), "exec '" + tool_path(run.tool).string() + "' " + redirections + " " + run.arguments);
     Outcome outcome { result.status, result.errors, {} };
@@ -44,17 +51,33 @@ Outcome run_with(LossyRun const& run, std::string const& redirections)
 std::string const unnamed_pcboard_line = "FINANCE         <DIR>            notes\r\n";
 std::string const long_line = std::string(300, 'x') + "\r\n";
 
+// Two list records, the second out of name order.
+std::string unordered_list()
+{
+    std::string list;
+    for (std::string_view name : { "\"B       .ZIP\"", "\"A       .ZIP\"" }) {
+        common::BBSREC record;
+        record.FILENAME.assign(name);
+        record.DESC.assign("\"about\"");
+        append_record(list, record);
+    }
+    return list;
+}
+
 }
 
 TEST(LossWarnings, AWarningThatCannotBeWrittenChangesNothing)
 {
     LossyRun const runs[] = {
-        { "lstconv", "in.txt out.txt", "in.txt", unnamed_pcboard_line, { "out.txt" } },
-        { "fbbsconv", "in.txt out.txt", "in.txt", " a heading\r\nGAME.ZIP  A game\r\n", { "out.txt" } },
-        { "sealline", "in.txt out.txt", "in.txt", long_line, { "out.txt" } },
-        { "padcols", "in.txt out.txt", "in.txt", long_line, { "out.txt" } },
-        { "recflip", "<<END\n3\nEND", "out.rnd", std::string(10, 'r'), { "out.txt" } },
-        { "vollist", "DISK01", "afil", "COMMAND  COM        54,645 05-31-94   6:22a\r\n", { "DISK01.txt" } },
+        { "lstconv", "in.txt out.txt", { { "in.txt", unnamed_pcboard_line } }, { "out.txt" } },
+        { "fbbsconv", "in.txt out.txt", { { "in.txt", " a heading\r\nGAME.ZIP  A game\r\n" } }, { "out.txt" } },
+        { "sealline", "in.txt out.txt", { { "in.txt", long_line } }, { "out.txt" } },
+        { "padcols", "in.txt out.txt", { { "in.txt", long_line } }, { "out.txt" } },
+        { "recflip", "<<END\n3\nEND", { { "out.rnd", std::string(10, 'r') } }, { "out.txt" } },
+        { "vollist", "DISK01", { { "afil", "COMMAND  COM        54,645 05-31-94   6:22a\r\n" } },
+            { "DISK01.txt" } },
+        { "tagmerge", "idx.rnd bbs.rnd out.rnd <<END\nB\nEND",
+            { { "idx.rnd", "" }, { "bbs.rnd", unordered_list() } }, { "out.rnd" } },
     };
     for (auto const& run : runs) {
         SCOPED_TRACE(run.tool);

@@ -266,3 +266,31 @@ TEST(TagmergeHugeFiles, CountsOfMoreThan32BitsAreNeverCut)
         }
     }
 }
+
+// The merger reads its list through for the name order before the merge, up to a list
+// of 1,048,576 records; a longer one is not checked. A sparse list whose record 0 holds
+// a name and whose other records are zero bytes, names of length 0, is out of order at
+// record 1 only.
+TEST(TagmergeLargeList, OrderIsCheckedInListsOfUpTo1048576Records)
+{
+    struct Row {
+        std::uint64_t records;
+        std::string errors;
+    };
+    Row const rows[] = {
+        { 1'048'576, "tagmerg8: warning: bbs.rnd: 1 list records out of name order (first at record 1)\n" },
+        { 1'048'577, "" },
+    };
+    for (auto const& row : rows) {
+        SCOPED_TRACE(std::to_string(row.records) + " list records");
+        ScratchDir scratch;
+        std::string index;
+        append_record(index, index_record(name_of(1), "\"own\"")); // nothing is looked up
+        write_file(scratch / "idx.rnd", index);
+        write_file(scratch / "bbs.rnd", list_file({ 1 }));
+        fs::resize_file(scratch / "bbs.rnd", row.records * common::BBSREC::size);
+        RunResult result = merge("tagmerg8", scratch);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.errors, row.errors);
+    }
+}
