@@ -408,6 +408,43 @@ bool search(State& state)
     return false;
 }
 
+// The places of the halving's probes in the order of their records: the halving over
+// bounds first to last, walked in order, meets every record once, from the first to the
+// last, so a pass over the list can keep the name of every probe the searches will make.
+class HalvingWalk {
+public:
+    HalvingWalk(std::int64_t first, std::int64_t last) { descend(first, last, 0); }
+
+    // The place of the next record of the walk.
+    std::size_t next()
+    {
+        Probe const probe = m_stack[--m_depth];
+        descend(probe.MID + 1, probe.LAST, tagmerge::ProbeCache::upper(probe.place));
+        return probe.place;
+    }
+
+private:
+    struct Probe {
+        std::int64_t MID;
+        std::int64_t LAST;
+        std::size_t place;
+    };
+
+    void descend(std::int64_t FIRST, std::int64_t LAST, std::size_t place)
+    {
+        while (FIRST <= LAST) {
+            std::int64_t MID = FIRST + (LAST - FIRST) / 2;
+            m_stack[m_depth++] = { MID, LAST, place };
+            LAST = MID - 1;
+            place = tagmerge::ProbeCache::lower(place);
+        }
+    }
+
+    // A halving of 64-bit bounds is at most 64 probes deep.
+    std::array<Probe, 64> m_stack {};
+    std::size_t m_depth { 0 };
+};
+
 // One pass over the list, front to back with fixed memory: the records whose name
 // sorts before the name of the record above them, the category record at record 0
 // left out. A list too long to be checked gives only its first name.
@@ -421,9 +458,15 @@ void check_list_order(State& state)
     // pass costs little beside the merge (bench/tagmerge_bench.sh).
     constexpr std::size_t block_records = 512;
     std::vector<unsigned char> block(block_records * common::BBSREC::size);
-    common::FixedString<15> above;
+    // The name above, where it lies in the block; copied only when the next block is
+    // read over it.
+    common::FixedString<15> above_block;
+    std::string_view above;
     std::int64_t first = 0;
+    std::optional<HalvingWalk> walk;
     for (std::int64_t start = 0; start < end; start += static_cast<std::int64_t>(block_records)) {
+        above_block.assign(above);
+        above = above_block.view();
         std::size_t got = 0;
         check(state, state.BBS.read_from(start, block.data(), block.size(), got), site::read_list_in_order);
         auto const in_block
@@ -432,20 +475,27 @@ void check_list_order(State& state)
             return; // the list is shorter than it was counted
         for (std::int64_t at = 0; at < in_block; ++at) {
             std::int64_t const R = start + at;
-            std::string_view const name = common::BBSREC::filename_in(
-                block.data() + static_cast<std::size_t>(at) * common::BBSREC::size);
+            std::string_view const name
+                = common::BBSREC::filename_in(block.data() + static_cast<std::size_t>(at) * common::BBSREC::size);
             if (R == 0 && name == common::category_record_name) {
                 first = 1;
                 continue;
             }
+            if (R == first && whole_list) {
+                // Every search halves these bounds: the names of its probes are kept now.
+                walk.emplace(first, records - 1);
+                state.probes.use_bounds(first, records - 1);
+            }
+            if (walk)
+                state.probes.keep(walk->next(), name_part(name));
             if (R == first) {
                 state.order.first_name_quoted = name.starts_with('"');
                 if (!whole_list)
                     return;
-            } else if (name_part(name) < name_part(above.view()) && state.order.out_of_order++ == 0) {
+            } else if (name_part(name) < name_part(above) && state.order.out_of_order++ == 0) {
                 state.order.first_out_of_order = R;
             }
-            above.assign(name);
+            above = name;
         }
     }
 }
