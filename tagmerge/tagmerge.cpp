@@ -47,8 +47,8 @@ constexpr Build build { "tagmerge", decltype(common::INDXREC::FILENAME)::capacit
 // The program's name in its messages.
 constexpr std::string_view tool = build.program;
 
-// A list longer than this is not read through for its order before the merge: the
-// pass would cost more than the merge itself saves by it.
+// A list longer than this is not read through for its order before the merge, so that
+// a few names merged against a very large list do not wait for a pass over all of it.
 constexpr std::int64_t largest_checked_list = 1'048'576;
 
 constexpr std::int64_t largest_16_bit = 32767;
