@@ -109,11 +109,6 @@ std::int32_t bytes_field_value(std::string_view text)
     return text_to_number(text, value) ? value : 0;
 }
 
-std::string_view closing_quote_for(std::string_view text)
-{
-    return !text.empty() && text.back() == '"' ? std::string_view() : std::string_view("\"");
-}
-
 Line with_closing_quote(std::string_view text) { return join(text, closing_quote_for(text)); }
 
 }

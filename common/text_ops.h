@@ -82,6 +82,9 @@ void PARSE(FixedString<N>& field, std::string_view& line)
 // 255-byte join a text of 255 bytes stays as it is.
 Line with_closing_quote(std::string_view text);
 // What with_closing_quote joins on before the cut: a double quote, or nothing.
-std::string_view closing_quote_for(std::string_view text);
+inline std::string_view closing_quote_for(std::string_view text)
+{
+    return !text.empty() && text.back() == '"' ? std::string_view() : std::string_view("\"");
+}
 
 }

@@ -23,5 +23,5 @@ int main(int argc, char** argv)
 {
     platform::end_on_keyboard_break();
     return common::run_line_filter(
-        { "padcols", usage_line, empty_fields_for, "lines cut to 255 bytes by the appended fields" }, argc, argv);
+        { "padcols", usage_line, "lines cut to 255 bytes by the appended fields" }, empty_fields_for, argc, argv);
 }

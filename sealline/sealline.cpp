@@ -17,7 +17,6 @@ int main(int argc, char** argv)
     platform::end_on_keyboard_break();
     // Only the last byte of a line counts; a line of 255 bytes has no room for the quote
     // and is written as it is.
-    return common::run_line_filter(
-        { "sealline", usage_line, common::closing_quote_for, "lines of 255 bytes left without a closing quote" },
-        argc, argv);
+    return common::run_line_filter({ "sealline", usage_line, "lines of 255 bytes left without a closing quote" },
+        common::closing_quote_for, argc, argv);
 }
