@@ -2,7 +2,6 @@
 #include "platform/windows/win32_error.h"
 
 #include <cerrno>
-#include <cstring>
 #include <windows.h>
 
 namespace platform {
@@ -64,45 +63,5 @@ OsError from_win32(unsigned long win32_error)
 }
 
 OsError last_error() { return from_win32(::GetLastError()); }
-
-FailureKind failure_kind(OsError error)
-{
-    switch (error) {
-    case ENOENT:
-        return FailureKind::missing_name;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-        return FailureKind::missing_path;
-    case EMFILE:
-    case ENFILE:
-        return FailureKind::too_many_open_files;
-    case not_a_regular_file:
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-        return FailureKind::access_denied;
-    case ENOSPC:
-    case EFBIG:
-        return FailureKind::disk_full;
-    case EBADF:
-        return FailureKind::not_open;
-    case EROFS:
-        return FailureKind::write_protected;
-    case ENXIO:
-    case ENODEV:
-        return FailureKind::not_ready;
-    case EIO:
-        return FailureKind::device_failure;
-    default:
-        return FailureKind::other;
-    }
-}
-
-std::string_view error_text(OsError error)
-{
-    if (error == not_a_regular_file)
-        return "not a regular file";
-    return std::strerror(error);
-}
 
 }

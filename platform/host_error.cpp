@@ -1,3 +1,6 @@
+// What the host's error numbers mean to the suite. Both hosts give their failures as
+// the C library's error numbers (the Windows layer turns its own codes into them), so
+// one table serves both.
 #include "platform/host_error.h"
 
 #include <cerrno>
@@ -20,10 +23,14 @@ FailureKind failure_kind(OsError error)
     case EACCES:
     case EPERM:
     case EISDIR:
-    case ETXTBSY:
+#ifdef ETXTBSY
+    case ETXTBSY: // numbers not every C library has
+#endif
         return FailureKind::access_denied;
     case ENOSPC:
+#ifdef EDQUOT
     case EDQUOT:
+#endif
     case EFBIG:
         return FailureKind::disk_full;
     case EBADF:
