@@ -18,5 +18,5 @@ int main(int argc, char** argv)
     // Only the last byte of a line counts; a line of 255 bytes has no room for the quote
     // and is written as it is.
     return common::run_line_filter({ "sealline", usage_line, "lines of 255 bytes left without a closing quote" },
-        common::closing_quote_for, argc, argv);
+        [](std::string_view line) { return common::closing_quote_for(line); }, argc, argv);
 }
