@@ -33,10 +33,12 @@ struct TerminalRun {
     int status { -1 };
 };
 
+std::vector<std::string> const file_arguments = { "idx.rnd", "bbs.rnd", "out.rnd" };
+
 // Runs the program on a fresh pseudo-terminal as its controlling terminal and types the
 // n-th answer once the n-th prompt has appeared, as a user waits for it.
-TerminalRun run_on_terminal(
-    std::string const& tool, ScratchDir const& scratch, std::vector<std::string> const& answers)
+TerminalRun run_on_terminal(std::string const& tool, ScratchDir const& scratch,
+    std::vector<std::string> const& answers, std::vector<std::string> const& arguments = file_arguments)
 {
     TerminalRun run;
     int master = ::posix_openpt(O_RDWR | O_NOCTTY);
@@ -49,6 +51,10 @@ TerminalRun run_on_terminal(
     ::ioctl(master, TIOCSWINSZ, &size);
 
     std::string program = tool_path(tool).string();
+    std::vector<char const*> argv = { program.c_str() };
+    for (auto const& argument : arguments)
+        argv.push_back(argument.c_str());
+    argv.push_back(nullptr);
     pid_t child = ::fork();
     if (child == 0) {
         ::setsid();
@@ -64,8 +70,7 @@ TerminalRun run_on_terminal(
         if (::chdir(scratch.path().c_str()) != 0)
             ::_exit(126);
         ::signal(SIGINT, SIG_DFL);
-        char const* argv[] = { program.c_str(), "idx.rnd", "bbs.rnd", "out.rnd", nullptr };
-        ::execv(argv[0], const_cast<char* const*>(argv));
+        ::execv(argv[0], const_cast<char* const*>(argv.data()));
         ::_exit(127);
     }
 
@@ -232,5 +237,32 @@ TEST(TagmergeTerminal, EndOfInputOrCtrlCAtThePromptTouchesNoFile)
         EXPECT_EQ(run.status, row.status) << escaped(run.output);
         EXPECT_FALSE(fs::exists(scratch / "out.rnd"));
         EXPECT_EQ(run.output.find("Processing"), std::string::npos);
+    }
+}
+
+// The texts themselves are checked in help_test.cpp; here, that a terminal receives the
+// same bytes as a pipe (its output line ends made CR CR LF), with no screen control.
+TEST(TagmergeTerminal, HelpAndVersionOnATerminalLeaveTheScreenAlone)
+{
+    for (std::string tool : { "tagmerge", "tagmerg8" }) {
+        for (std::string argument : { "--help", "--version" }) {
+            SCOPED_TRACE(tool + " " + argument);
+            ScratchDir scratch;
+            write_inputs(scratch, 2);
+            RunOptions options;
+            options.program = tool_path(tool);
+            options.arguments = { argument };
+            options.directory = scratch.path();
+            RunResult piped = run_program(options);
+            ASSERT_EQ(piped.status, 0);
+            std::string shown;
+            for (char c : piped.output)
+                shown += c == '\n' ? std::string("\r\n") : std::string(1, c);
+
+            TerminalRun run = run_on_terminal(tool, scratch, {}, { argument });
+            EXPECT_EQ(run.status, 0);
+            EXPECT_EQ(escaped(run.output), escaped(shown));
+            EXPECT_FALSE(fs::exists(scratch / "out.rnd"));
+        }
     }
 }
