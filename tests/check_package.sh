@@ -26,9 +26,16 @@ for field in Maintainer Homepage; do
     status=1
   fi
 done
-report=$(lintian --info --display-info "$deb" 2>/dev/null)
+# A lintian that could not check the package reports nothing: its status says so.
+report=$(lintian --info --display-info "$deb" 2>"$work/lintian.stderr")
+lintian_status=$?
 echo "lintian $(basename "$deb"):"
 echo "${report:-(nothing to report)}"
+if [ $lintian_status -ne 0 ]; then
+  echo "lintian ended with status $lintian_status:"
+  cat "$work/lintian.stderr"
+  status=1
+fi
 if grep -q '^[EW]:' <<< "$report"; then
   echo "lintian reports errors or warnings"
   status=1
