@@ -39,14 +39,4 @@ std::vector<std::string> text_lines(std::string const& bytes)
     return lines;
 }
 
-std::vector<std::size_t> long_line_numbers(std::string const& bytes)
-{
-    std::vector<std::size_t> numbers;
-    std::vector<std::string> lines = whole_lines(bytes);
-    for (std::size_t at = 0; at < lines.size(); ++at)
-        if (lines[at].size() > 255)
-            numbers.push_back(at + 1);
-    return numbers;
-}
-
 }

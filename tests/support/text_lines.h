@@ -9,7 +9,4 @@ namespace suite_test {
 // the input, a line keeps its first 255 bytes.
 std::vector<std::string> text_lines(std::string const& bytes);
 
-// The numbers (from 1) of the lines of the bytes that are longer than 255 bytes.
-std::vector<std::size_t> long_line_numbers(std::string const& bytes);
-
 }
