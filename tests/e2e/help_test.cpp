@@ -77,14 +77,16 @@ std::set<std::string> folder_listing(ScratchDir const& scratch)
     return names;
 }
 
+// Answers a program would take, were it to start its dialogue.
+constexpr std::string_view answers = "1\r\nSW\r\n7\r\n\r\n";
+
 RunResult run_in(ScratchDir const& scratch, Program const& program, std::vector<std::string> arguments)
 {
     RunOptions options;
     options.program = tool_path(program.name);
     options.arguments = std::move(arguments);
     options.directory = scratch.path();
-    // Answers a program would take, were it to start its dialogue.
-    options.standard_input = "1\r\nSW\r\n7\r\n\r\n";
+    options.standard_input = answers;
     return run_program(options);
 }
 
@@ -131,6 +133,24 @@ TEST(Help, HelpAndVersionAloneAnswerWithStatus0AndTouchNothing)
         EXPECT_EQ(version.errors, "");
 
         EXPECT_EQ(folder_listing(scratch), before);
+    }
+}
+
+TEST(Help, HelpAndVersionReadNothingOfStandardInput)
+{
+    for (auto const& program : programs) {
+        for (std::string argument : { "--help", "--version" }) {
+            SCOPED_TRACE(program.name + " " + argument);
+            ScratchDir scratch;
+            write_file(scratch / "answers", std::string(answers));
+            // Standard input is a file whose offset cat shares: what the program took of
+            // it, were it a single byte, is missing from what cat writes after it.
+            std::string line = "'";
+            line.append(tool_path(program.name).string()).append("' ").append(argument).append(" >/dev/null; cat");
+            RunResult result = run_shell(scratch.path(), "{ " + line + "; } < answers");
+            EXPECT_EQ(result.status, 0);
+            EXPECT_EQ(result.output, answers);
+        }
     }
 }
 
