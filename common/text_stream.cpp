@@ -150,24 +150,23 @@ Status TextInput::read_line_from_blocks(std::string_view& line, Line& spill)
 
 Status TextInput::read_item(Line& item)
 {
-    int stop = read_to_stop<comma, cr, lf, ctrl_z>(item);
-    m_item_ended_line = stop != comma;
-    if (stop == comma)
-        ++m_position;
-    else
-        take_line_end(stop);
+    take_item_end(read_to_stop<comma, cr, lf, ctrl_z>(item));
     return m_read_status;
 }
 
 Status TextInput::read_item_from_blocks(std::string_view& item, Line& spill)
 {
-    int stop = view_to_stop<comma, cr, lf, ctrl_z>(item, spill);
+    take_item_end(view_to_stop<comma, cr, lf, ctrl_z>(item, spill));
+    return m_read_status;
+}
+
+void TextInput::take_item_end(int stop)
+{
     m_item_ended_line = stop != comma;
     if (stop == comma)
         ++m_position;
     else
         take_line_end(stop);
-    return m_read_status;
 }
 
 Status TextInput::skip_to_line_end()

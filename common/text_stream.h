@@ -136,6 +136,8 @@ private:
     Status read_line_from_blocks(std::string_view& line, Line& spill);
     // Consumes the line end that begins with stop; a Ctrl-Z or the end is left as it is.
     void take_line_end(int stop);
+    // After an item: a comma is taken, any other stop ends the line as a line end does.
+    void take_item_end(int stop);
 
     platform::FileHandle m_file;
     std::string m_name;
