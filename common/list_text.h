@@ -21,7 +21,5 @@ Line format_list_line(BBSREC const& record);
 // full_length.
 constexpr std::size_t list_line_room = 15 + 1 + 255;
 std::size_t put_list_line(unsigned char const* image, char* out, std::size_t& full_length);
-// The length of that line before the cut.
-inline std::size_t list_line_length(BBSREC const& record) { return record.FILENAME.length() + 1 + record.DESC.length(); }
 
 }
