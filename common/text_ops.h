@@ -36,6 +36,9 @@ inline int find(char character, std::string_view text)
     return position == std::string_view::npos ? 0 : static_cast<int>(position) + 1;
 }
 
+// A decimal digit: unlike std::isdigit, the same for every byte whatever the locale.
+constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
 // Reads the whole text as a signed 32-bit number: an optional sign, then decimal digits
 // or "$" and hexadecimal digits. False when the text is not such a number.
 bool text_to_number(std::string_view text, std::int32_t& value);

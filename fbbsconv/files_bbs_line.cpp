@@ -1,5 +1,7 @@
 #include "fbbsconv/files_bbs_line.h"
 
+#include "common/text_ops.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -21,7 +23,7 @@ namespace {
     using Byte = char const*;
 
     bool is_blank(char c) { return c == ' ' || c == '\t'; }
-    bool is_digit(char c) { return c >= '0' && c <= '9'; }
+    using common::is_digit;
     bool is_rule_character(char c) { return c == '-' || c == '=' || c == '*' || c == '~' || c == '_'; }
     bool is_size_unit(char c) { return c == 'K' || c == 'k' || c == 'M' || c == 'm'; }
 

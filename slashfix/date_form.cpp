@@ -1,12 +1,14 @@
 #include "slashfix/date_form.h"
 
+#include "common/text_ops.h"
+
 #include <cstddef>
 
 namespace slashfix {
 
 namespace {
 
-    bool is_digit(char c) { return c >= '0' && c <= '9'; }
+    using common::is_digit;
     bool is_separator(char c) { return c == '/' || c == '-'; }
 
     // How many digits (none, 1 or 2) stand at at; the byte after them must exist.

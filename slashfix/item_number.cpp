@@ -1,5 +1,7 @@
 #include "slashfix/item_number.h"
 
+#include "common/text_ops.h"
+
 #include <charconv>
 #include <cstddef>
 #include <system_error>
@@ -8,7 +10,7 @@ namespace slashfix {
 
 namespace {
 
-    bool is_digit(char c) { return c >= '0' && c <= '9'; }
+    using common::is_digit;
 
     std::size_t digits_from(std::string_view text, std::size_t at)
     {

@@ -8,6 +8,7 @@
 #include "common/program_help.h"
 #include "common/report.h"
 #include "common/shown_name.h"
+#include "common/text_ops.h"
 #include "common/text_stream.h"
 
 #include <array>
@@ -64,7 +65,7 @@ bool is_file_entry(std::string_view item)
 constexpr std::size_t size_column = 14;
 constexpr std::size_t size_width = 9;
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+using common::is_digit;
 
 // A size is digits, with blanks around them only. Tested a byte at a time, with no
 // search for each byte, since it runs for every entry (vollist's goal of 1.5 times cat).
