@@ -28,7 +28,7 @@ FilterRun::FilterRun(LineFilter const& filter, int argc, char** argv)
     , shown_output(shown_output_name(argc > 2 ? argv[2] : ""))
     , losses(filter.tool, shown_input)
 {
-    long_lines = losses.kind("lines longer than 255 bytes");
+    long_lines = losses.kind(long_lines_kind);
     lost_by_rule = losses.kind(filter.loss_kind);
     std::string input_name = argv[1];
     std::string output_name = argc > 2 ? argv[2] : "";

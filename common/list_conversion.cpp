@@ -19,7 +19,7 @@ namespace {
 ListConversion::ListConversion(ConverterTexts const& texts, int argc, char** argv)
     : report(texts.tool)
     , losses(texts.tool, argc == converter_arguments ? shown_input_name(argv[1]) : std::string())
-    , m_long_lines(losses.kind("lines longer than 255 bytes"))
+    , m_long_lines(losses.kind(long_lines_kind))
 {
     // A wrong argument count shows what a run shows before its argument check, then the
     // usage line.

@@ -11,6 +11,10 @@
 
 namespace common {
 
+// The kind every reader of text lines declares first: the lines its 255-byte working
+// text cut.
+constexpr std::string_view long_lines_kind = "lines longer than 255 bytes";
+
 // How a kind's first place is named: a line counted from 1, or a record from 0.
 enum class LossPlace { line, record };
 

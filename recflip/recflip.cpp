@@ -47,7 +47,7 @@ void text_to_records(State& state, std::string const& text_name, std::string con
     common::Line& line, Record& record, Convert convert)
 {
     common::LossReport losses { tool, text_name };
-    std::size_t const long_lines = losses.kind("lines longer than 255 bytes");
+    std::size_t const long_lines = losses.kind(common::long_lines_kind);
     std::size_t const fields_cut = losses.kind("lines with fields cut to their capacity");
     common::TextInput text;
     common::RecordFile<Record> records;
