@@ -61,7 +61,8 @@ public:
         m_fill += count;
         m_written += count;
     }
-    // How many bytes were given to write_text and write_line since the file was created.
+    // How many bytes were given to the writes and to commit() since the file was created,
+    // those still in the buffer included.
     std::uint64_t bytes_written() const { return m_written; }
     // Writes out what is buffered and releases the file; standard output is only flushed.
     Status close();
