@@ -48,22 +48,18 @@ FixedString<11> number_to_text(std::int32_t value);
 // The same digits written at out, which has room for 11; gives their count.
 std::size_t write_decimal(std::int32_t value, char* out);
 
-// Puts the field (or the image of one, length byte first) at out with all its N byte positions, those past its length included,
-// and gives the end of its text: a copy of a constant size, with no call and no branch
-// on the length, for formats written straight into an output buffer (goal: recflip
-// modes 3 and 4 within 1.3x their I/O floor, docs/performance.md). out must have room
-// for N bytes; what lies past the text is overwritten by whatever comes next.
+// Puts the text of a field's image (its length byte first) at out with all its N byte
+// positions, those past its length included, and gives the end of its text: a copy of a
+// constant size, with no call and no branch on the length, for formats written straight
+// into an output buffer (goal: recflip modes 3 and 4 within 1.3x their I/O floor,
+// docs/performance.md). out must have room for N bytes; what lies past the text is
+// overwritten by whatever comes next.
 template<std::size_t N>
 char* put_field(char* out, unsigned char const* field_image)
 {
     std::memcpy(out, field_image + 1, N);
     // A length byte beyond the capacity reads as the capacity, as FixedString reads it.
     return out + (field_image[0] < N ? field_image[0] : N);
-}
-template<std::size_t N>
-char* put_field(char* out, FixedString<N> const& field)
-{
-    return put_field<N>(out, field.image());
 }
 
 // The BYTES field of index text: leading blanks skipped, 0 for anything not a number.
