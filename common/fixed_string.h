@@ -64,8 +64,6 @@ public:
     // Direct filling, for readers that build the text in place: write the bytes through
     // data(), then give their count to set_length().
     char* data() { return reinterpret_cast<char*>(m_bytes.data() + 1); }
-    // All N byte positions, those past the length included.
-    char const* data() const { return reinterpret_cast<char const*>(m_bytes.data() + 1); }
     void set_length(std::size_t length)
     {
         length = std::min(length, N);
