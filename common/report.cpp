@@ -16,6 +16,20 @@ namespace {
         return message;
     }
 
+    // "tool: message" on standard error; a failure to write it is let go.
+    void write_tool_line(std::string_view tool, std::string_view message)
+    {
+        std::string line(tool);
+        line.append(": ").append(message).append("\n");
+        (void)platform::write_standard(2, line);
+    }
+
+    [[noreturn]] void end_with_runtime_error_on(int stream, ErrorCode code, Site site)
+    {
+        (void)platform::write_standard(stream, runtime_error_line(code, site) + "\r\n");
+        std::exit(code);
+    }
+
 }
 
 std::string runtime_error_line(ErrorCode code, Site site)
@@ -26,23 +40,13 @@ std::string runtime_error_line(ErrorCode code, Site site)
     return text;
 }
 
-void end_with_runtime_error(ErrorCode code, Site site)
-{
-    (void)platform::write_standard(1, runtime_error_line(code, site) + "\r\n");
-    std::exit(code);
-}
+void end_with_runtime_error(ErrorCode code, Site site) { end_with_runtime_error_on(1, code, site); }
 
-void end_with_runtime_error_on_standard_error(ErrorCode code, Site site)
-{
-    (void)platform::write_standard(2, runtime_error_line(code, site) + "\r\n");
-    std::exit(code);
-}
+void end_with_runtime_error_on_standard_error(ErrorCode code, Site site) { end_with_runtime_error_on(2, code, site); }
 
 void write_failure_line(std::string_view tool, std::string_view action, std::string_view file, std::string_view cause)
 {
-    std::string line(tool);
-    line.append(": ").append(failure_message(action, file, cause)).append("\n");
-    (void)platform::write_standard(2, line);
+    write_tool_line(tool, failure_message(action, file, cause));
 }
 
 void Reporter::fail(std::string_view action, std::string_view file, std::string_view cause) const
@@ -61,9 +65,7 @@ void Reporter::fail(std::string_view message) const
 
 void Reporter::end(std::string_view message) const
 {
-    std::string line(m_tool);
-    line.append(": ").append(message).append("\n");
-    (void)platform::write_standard(2, line);
+    write_tool_line(m_tool, message);
     // Every output has been written out: ending here loses nothing a destructor would
     // have kept.
     std::exit(1);
