@@ -31,7 +31,7 @@ struct TypingLineMode::Saved {
 TypingLineMode::TypingLineMode()
 {
     termios saved {};
-    if (::isatty(standard_input) != 1 || ::tcgetattr(standard_input, &saved) != 0)
+    if (!stream_is_terminal(standard_input) || ::tcgetattr(standard_input, &saved) != 0)
         return;
     termios wanted = saved;
     wanted.c_lflag |= ICANON | ECHO | ECHOE;
