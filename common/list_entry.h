@@ -10,7 +10,7 @@
 #include "common/error_code.h"
 #include "common/fixed_string.h"
 #include "common/text_ops.h"
-#include "common/text_stream.h"
+#include "common/text_output.h"
 
 #include <algorithm>
 #include <string>
