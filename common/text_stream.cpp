@@ -4,7 +4,6 @@
 #include "common/text_ops.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 namespace common {
