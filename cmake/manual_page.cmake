@@ -1,6 +1,6 @@
-# install_manual_page(<page> <section>): installs a manual page beside a program's source
-# compressed, as Debian installs them: gzip -9n, so the same page always gives the same
-# bytes (no name or time inside).
+# install_manual_page(<page> <section>): installs a manual page (a program's, beside its
+# source, or the formats page of docs/) compressed, as Debian installs them: gzip -9n, so
+# the same page always gives the same bytes (no name or time inside).
 function(install_manual_page page section)
   get_filename_component(name ${page} NAME)
   set(compressed ${CMAKE_CURRENT_BINARY_DIR}/${name}.gz)
