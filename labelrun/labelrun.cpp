@@ -18,6 +18,7 @@
 
 namespace {
 
+constexpr std::string_view tool = "labelrun";
 constexpr std::string_view prefix_prompt = "enter volume label prefix: ";
 constexpr std::string_view number_prompt = "enter starting volume number: ";
 constexpr std::string_view continue_line = "hit ENTER to continue; enter Ctrl-C to quit";
@@ -56,9 +57,9 @@ common::Line diskette_prompt(std::int16_t X)
 
 int main(int argc, char** argv)
 {
-    common::answer_help_or_version({ "labelrun", help_lines }, argc, argv);
+    common::answer_help_or_version({ tool, help_lines }, argc, argv);
     platform::end_on_keyboard_break(); // at a prompt: status 255, nothing printed
-    common::Reporter report { "labelrun" };
+    common::Reporter report { tool };
     // The prompts would land in the answers were standard output the file they come from.
     common::refuse_standard_output_onto_input(report, { { "" } });
     common::TextInput console;
@@ -101,7 +102,7 @@ int main(int argc, char** argv)
         // A user who put a in this folder means that one; the shell would quietly run
         // another from the search path, or none.
         if (first_command && platform::is_here_but_not_executable(std::string(command_name)))
-            common::tell_warning("labelrun", "./a is not executable; the command is looked up in PATH");
+            common::tell_warning(tool, "./a is not executable; the command is looked up in PATH");
         first_command = false;
         // The command's own failures and its exit status are the user's business; a
         // command that cannot be started at all would leave the diskette unlabelled.

@@ -18,6 +18,7 @@
 
 namespace {
 
+constexpr std::string_view tool = "vollist";
 constexpr std::string_view title_line
     = "program to covert dir listing to comma-delimited file (filename,bytes,date)";
 constexpr std::array<std::string_view, 2> help_lines = { title_line, "command syntax: VOLLIST [volume label]" };
@@ -171,8 +172,8 @@ std::string output_name_for(std::string_view label)
 int main(int argc, char** argv)
 {
     // The label --help is taken at the prompt only.
-    common::answer_help_or_version({ "vollist", help_lines }, argc, argv);
-    common::Reporter report { "vollist" };
+    common::answer_help_or_version({ tool, help_lines }, argc, argv);
+    common::Reporter report { tool };
     std::string label = command_tail(argc, argv);
     // The title alone would change the listing, or the answers a label is read from,
     // were standard output that file.
@@ -204,7 +205,7 @@ int main(int argc, char** argv)
     // A listing that fails part way leaves the output with every line converted before.
     common::KeptOutput kept { report, output, shown_output };
 
-    common::LossReport losses { "vollist", listing_name };
+    common::LossReport losses { tool, listing_name };
     std::size_t const long_items = losses.kind("items longer than 255 bytes");
     std::size_t const dropped_entries = losses.kind("file entries dropped");
     std::size_t const without_size = losses.kind("volume lines without a size");
