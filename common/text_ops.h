@@ -38,6 +38,14 @@ inline int find(char character, std::string_view text)
 
 // A decimal digit: unlike std::isdigit, the same for every byte whatever the locale.
 constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
+// How many digits stand in text from at on; 0 when none does.
+inline std::size_t digits_at(std::string_view text, std::size_t at)
+{
+    std::size_t end = at;
+    while (end < text.size() && is_digit(text[end]))
+        ++end;
+    return end - at;
+}
 
 // Reads the whole text as a signed 32-bit number: an optional sign, then decimal digits
 // or "$" and hexadecimal digits. False when the text is not such a number.

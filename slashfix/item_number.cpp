@@ -10,15 +10,8 @@ namespace slashfix {
 
 namespace {
 
+    using common::digits_at;
     using common::is_digit;
-
-    std::size_t digits_from(std::string_view text, std::size_t at)
-    {
-        std::size_t end = at;
-        while (end < text.size() && is_digit(text[end]))
-            ++end;
-        return end - at;
-    }
 
     // The parts of a number as written: the mantissa's whole and fraction digits and the
     // exponent's text (empty when there is none).
@@ -39,12 +32,12 @@ namespace {
             ++at;
         }
         parts.unsigned_text = text.substr(at);
-        std::size_t whole = digits_from(text, at);
+        std::size_t whole = digits_at(text, at);
         parts.whole = text.substr(at, whole);
         at += whole;
         if (at < text.size() && text[at] == '.') {
             ++at;
-            std::size_t fraction = digits_from(text, at);
+            std::size_t fraction = digits_at(text, at);
             parts.fraction = text.substr(at, fraction);
             at += fraction;
         }
@@ -54,7 +47,7 @@ namespace {
             std::size_t start = at++;
             if (at < text.size() && (text[at] == '+' || text[at] == '-'))
                 ++at;
-            std::size_t exponent = digits_from(text, at);
+            std::size_t exponent = digits_at(text, at);
             if (exponent == 0)
                 return std::nullopt;
             at += exponent;

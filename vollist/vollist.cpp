@@ -84,14 +84,7 @@ bool is_size(std::string_view field)
     return digits > 0 && at == field.size();
 }
 
-// The length of the run of digits at from (0 when none).
-std::size_t digits_at(std::string_view text, std::size_t from)
-{
-    std::size_t at = from;
-    while (at < text.size() && is_digit(text[at]))
-        ++at;
-    return at - from;
-}
+using common::digits_at;
 
 bool date_separator_at(std::string_view text, std::size_t at)
 {
