@@ -1,5 +1,6 @@
 #include "slashfix/size_form.h"
 
+#include "common/text_ops.h"
 #include "slashfix/item_number.h"
 #include "slashfix/number_form.h"
 
@@ -13,7 +14,7 @@ void append_size_form(std::string& line, std::string_view size)
     bool negative = !text.empty() && text.front() == '-';
     std::string_view digits = text.substr(!text.empty() && (negative || text.front() == '+') ? 1 : 0);
     // Integers, the usual sizes, need no number at all: their digits are the number.
-    if (!digits.empty() && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    if (!digits.empty() && std::all_of(digits.begin(), digits.end(), [](char c) { return common::is_digit(c); })) {
         auto first = digits.find_first_not_of('0');
         if (first == std::string_view::npos) {
             line += '0';
