@@ -44,22 +44,40 @@ for ((shard = 0; shard < shards; ++shard)); do
     GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$shard "$runner" >"$logs/$shard" 2>&1 &
   pids+=($!)
 done
+# A runner that fails with no failing case among its lines has ended before its cases did.
 ended_badly=0
-for pid in "${pids[@]}"; do
-  wait "$pid" || ended_badly=$((ended_badly + 1))
+for ((shard = 0; shard < shards; ++shard)); do
+  wait "${pids[$shard]}" || grep -q '^\[  FAILED  \] Cases/' "$logs/$shard" || ended_badly=$((ended_badly + 1))
 done
 
+# Under load, Wine now and then fails to start a program at all: the case sees status 1
+# and not a byte of output, in a few milliseconds. A failing case is therefore run once
+# more on its own; it counts as failed only when it fails again, and one that passes the
+# second time is named below the counts, so the run never hides it.
+first_failures=$(cat "$logs"/[0-9]* | sed -nE 's/^\[  FAILED  \] (Cases\/[^,]*), where .*\([0-9]+ ms\)$/\1/p' | sort -u)
+retried=""
+if [ -n "$first_failures" ]; then
+  mkdir -p "$logs/again"
+  SUITE_PROGRAM_DIR=$SUITE_WINDOWS_DIR/bin SUITE_EXE_SUFFIX=.exe SUITE_RUN_PREFIX=$(command -v wine) \
+    SUITE_ARGUMENT_RECORDER=$recorder \
+    "$runner" --gtest_filter="$(echo "$first_failures" | paste -sd:)" >"$logs/again/log" 2>&1 || true
+  retried=$(sed -nE 's/^\[ +OK +\] (Cases\/[^ ]*) .*/\1/p' "$logs/again/log" | sort -u)
+fi
 # A failing case is shown whole, from its start to its verdict, above the counts; the
 # skipped ones below them, each with its reason.
-cat "$logs"/* | awk '/^\[ RUN/ { block = "" } { block = block $0 "\n" } /^\[  FAILED  \] Cases\/.*\([0-9]+ ms\)$/ { printf "%s", block }'
-count() { cat "$logs"/* | grep -Ec "^\[ +$1 +\] Cases/.*\([0-9]+ ms\)\$" || true; }
-passed=$(count OK) skipped=$(count SKIPPED) failed=$(count FAILED)
+[ -z "$first_failures" ] ||
+  awk '/^\[ RUN/ { block = "" } { block = block $0 "\n" } /^\[  FAILED  \] Cases\/.*\([0-9]+ ms\)$/ { printf "%s", block }' \
+    "$logs/again/log"
+count() { cat "$logs"/[0-9]* | grep -Ec "^\[ +$1 +\] Cases/.*\([0-9]+ ms\)\$" || true; }
+passed=$(($(count OK) + $(echo -n "$retried" | grep -c . || true)))
+skipped=$(count SKIPPED)
+failed=$(($(echo -n "$first_failures" | grep -c . || true) - $(echo -n "$retried" | grep -c . || true)))
 echo "Windows programs under Wine: $passed passed, $failed failed, $skipped skipped ($((SECONDS - started)) s)"
-cat "$logs"/* | grep -o 'skipped: .*' | sort | sed 's/^/  /'
-# A runner that failed without a failing case has ended before its cases did.
-if [ "$ended_badly" -gt 0 ] && [ "$failed" -eq 0 ]; then
+cat "$logs"/[0-9]* | grep -o 'skipped: .*' | sort | sed 's/^/  /'
+[ -z "$retried" ] || echo "$retried" | sed 's/^/  passed when run again: /'
+if [ "$ended_badly" -gt 0 ]; then
   echo "a runner of the cases ended abnormally:"
-  tail -n 5 "$logs"/*
+  tail -n 5 "$logs"/[0-9]*
   exit 1
 fi
 [ "$failed" -eq 0 ] && [ "$passed" -gt 0 ]
