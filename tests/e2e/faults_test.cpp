@@ -27,11 +27,6 @@ using namespace suite_test;
 
 namespace {
 
-struct File {
-    std::string name;
-    std::string bytes;
-};
-
 // The command line and console input of one run.
 struct Invocation {
     std::vector<std::string> arguments;

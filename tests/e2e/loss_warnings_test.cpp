@@ -17,11 +17,6 @@ using namespace suite_test;
 
 namespace {
 
-struct File {
-    std::string name;
-    std::string bytes;
-};
-
 struct LossyRun {
     std::string tool;
     std::string arguments; // shell words after the program, console input included

@@ -27,6 +27,16 @@ std::string index_file(int records)
     return file;
 }
 
+// A list whose one record names the index's second file.
+std::string list_of_one_name()
+{
+    common::BBSREC entry;
+    entry.FILENAME.assign("\"F1\"");
+    std::string list;
+    append_record(list, entry);
+    return list;
+}
+
 }
 
 TEST(TagmergeDiskFull, StopsAtTheFirstRecordThatDoesNotFit)
@@ -36,11 +46,7 @@ TEST(TagmergeDiskFull, StopsAtTheFirstRecordThatDoesNotFit)
         ScratchDir scratch;
         std::string index = index_file(10);
         write_file(scratch / "idx.rnd", index);
-        common::BBSREC entry;
-        entry.FILENAME.assign("\"F1\"");
-        std::string list;
-        append_record(list, entry);
-        write_file(scratch / "bbs.rnd", list);
+        write_file(scratch / "bbs.rnd", list_of_one_name());
         RunOptions options;
         options.program = "/bin/sh";
         options.arguments = { "-c", "trap '' XFSZ; ulimit -f 2; exec \"$0\" idx.rnd bbs.rnd out.rnd",
@@ -64,11 +70,7 @@ TEST(TagmergeDiskFull, AFullDeviceIsReportedBeforeAFragmentLaterInTheIndex)
         SCOPED_TRACE(tool);
         ScratchDir scratch;
         write_file(scratch / "idx.rnd", index_file(27) + "\x05\"F27");
-        common::BBSREC entry;
-        entry.FILENAME.assign("\"F1\"");
-        std::string list;
-        append_record(list, entry);
-        write_file(scratch / "bbs.rnd", list);
+        write_file(scratch / "bbs.rnd", list_of_one_name());
         RunOptions options;
         options.program = tool_path(tool);
         options.arguments = { "idx.rnd", "bbs.rnd", "/dev/full" };

@@ -23,6 +23,12 @@ private:
     bool m_keep { false };
 };
 
+// A file a test puts in its scratch folder: its name there and its bytes.
+struct File {
+    std::string name;
+    std::string bytes;
+};
+
 std::string read_file(std::filesystem::path const& path);
 void write_file(std::filesystem::path const& path, std::string_view bytes);
 
