@@ -1,8 +1,8 @@
 // fbbsconv: turns a FILES.BBS file list (or WILDCAT.TXT, or the list of a shareware
 // CD-ROM) into list text, one line per listed file: the quoted name field and the quoted
 // description, its indented continuation lines joined on.
-#include "common/list_conversion.h"
-#include "common/list_entry.h"
+#include "common/frames/list_conversion.h"
+#include "common/frames/list_entry.h"
 #include "fbbsconv/files_bbs_line.h"
 #include "platform/keyboard_break.h"
 

@@ -1,6 +1,6 @@
 #include "fbbsconv/files_bbs_line.h"
 
-#include "common/text_ops.h"
+#include "common/formats/text_ops.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Index text split and written back, list text to record and back.
-#include "common/index_text.h"
-#include "common/list_text.h"
+#include "common/formats/index_text.h"
+#include "common/formats/list_text.h"
 
 #include <cstdlib>
 #include <string_view>

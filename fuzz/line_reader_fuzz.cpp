@@ -1,6 +1,6 @@
 // The line reader, console number reading and text to number on arbitrary bytes.
-#include "common/text_ops.h"
-#include "common/text_stream.h"
+#include "common/formats/text_ops.h"
+#include "common/io/text_stream.h"
 #include "fuzz/fuzz_input.h"
 
 #include <cstdlib>

@@ -1,8 +1,8 @@
 // Record files of arbitrary bytes: partial records and length bytes beyond a field's
 // capacity must never make a reader take bytes from outside the record.
-#include "common/index_text.h"
-#include "common/list_text.h"
-#include "common/record_file.h"
+#include "common/formats/index_text.h"
+#include "common/formats/list_text.h"
+#include "common/io/record_file.h"
 #include "fuzz/fuzz_input.h"
 
 #include <cstdlib>

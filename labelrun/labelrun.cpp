@@ -1,13 +1,13 @@
 // labelrun: walks a box of diskettes. It asks once for a volume label prefix and a
 // starting number, then for each diskette in turn waits for Enter and runs the user's
 // command a with the volume name: the prefix followed by the running number.
-#include "common/error_code.h"
-#include "common/loss_report.h"
-#include "common/output_refusal.h"
-#include "common/program_help.h"
-#include "common/report.h"
-#include "common/text_ops.h"
-#include "common/text_stream.h"
+#include "common/cli/loss_report.h"
+#include "common/cli/output_refusal.h"
+#include "common/cli/program_help.h"
+#include "common/cli/report.h"
+#include "common/formats/text_ops.h"
+#include "common/io/error_code.h"
+#include "common/io/text_stream.h"
 #include "platform/child_process.h"
 #include "platform/keyboard_break.h"
 

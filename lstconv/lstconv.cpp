@@ -1,9 +1,9 @@
 // lstconv: turns a PCBoard file list (PCBFILES.LST) into list text, one line per listed
 // file: the quoted name field and the quoted description, continuation lines joined on.
-#include "common/columns.h"
-#include "common/list_conversion.h"
-#include "common/list_entry.h"
-#include "common/text_ops.h"
+#include "common/formats/columns.h"
+#include "common/formats/text_ops.h"
+#include "common/frames/list_conversion.h"
+#include "common/frames/list_entry.h"
 #include "platform/keyboard_break.h"
 
 #include <string>

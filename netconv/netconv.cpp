@@ -1,10 +1,10 @@
 // netconv: turns the file list of the execnet network, a PCBoard list with its columns
 // one to the right, into list text, one line per listed file: the quoted name field and
 // the quoted description, continuation lines joined on.
-#include "common/columns.h"
-#include "common/list_conversion.h"
-#include "common/list_entry.h"
-#include "common/text_ops.h"
+#include "common/formats/columns.h"
+#include "common/formats/text_ops.h"
+#include "common/frames/list_conversion.h"
+#include "common/frames/list_entry.h"
 #include "platform/keyboard_break.h"
 
 #include <string>

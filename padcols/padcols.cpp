@@ -1,6 +1,6 @@
 // padcols: copies a text file line by line, appending two empty quoted fields to every
 // line, which turns a volume line (name, size, date, volume) into index text.
-#include "common/line_filter.h"
+#include "common/frames/line_filter.h"
 #include "platform/keyboard_break.h"
 
 #include <string_view>

@@ -1,14 +1,14 @@
 // recflip: converts list text and index text to record files and record files back to
 // text, in the mode chosen from its menu.
-#include "common/index_text.h"
-#include "common/list_text.h"
-#include "common/loss_report.h"
-#include "common/output_refusal.h"
-#include "common/program_help.h"
-#include "common/record_file.h"
-#include "common/records.h"
-#include "common/report.h"
-#include "common/text_stream.h"
+#include "common/cli/loss_report.h"
+#include "common/cli/output_refusal.h"
+#include "common/cli/program_help.h"
+#include "common/cli/report.h"
+#include "common/formats/index_text.h"
+#include "common/formats/list_text.h"
+#include "common/formats/records.h"
+#include "common/io/record_file.h"
+#include "common/io/text_stream.h"
 #include "platform/keyboard_break.h"
 
 #include <array>

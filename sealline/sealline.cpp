@@ -1,7 +1,7 @@
 // sealline: copies a text file line by line, closing an open final quote: a line that
 // does not end in a double quote gets one at its end.
-#include "common/line_filter.h"
-#include "common/text_ops.h"
+#include "common/formats/text_ops.h"
+#include "common/frames/line_filter.h"
 #include "platform/keyboard_break.h"
 
 #include <string_view>

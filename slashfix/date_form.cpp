@@ -1,6 +1,6 @@
 #include "slashfix/date_form.h"
 
-#include "common/text_ops.h"
+#include "common/formats/text_ops.h"
 
 #include <cstddef>
 

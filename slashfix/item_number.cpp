@@ -1,6 +1,6 @@
 #include "slashfix/item_number.h"
 
-#include "common/text_ops.h"
+#include "common/formats/text_ops.h"
 
 #include <charconv>
 #include <cstddef>

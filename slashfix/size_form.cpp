@@ -1,6 +1,6 @@
 #include "slashfix/size_form.h"
 
-#include "common/text_ops.h"
+#include "common/formats/text_ops.h"
 #include "slashfix/item_number.h"
 #include "slashfix/number_form.h"
 

@@ -1,12 +1,12 @@
 // slashfix: copies records of a name, a size and a date, writing each date as MM-DD-YY
 // and each size as a plain number, from a source file to a new target file.
-#include "common/console_answer.h"
-#include "common/named_files.h"
-#include "common/output_refusal.h"
-#include "common/program_help.h"
-#include "common/report.h"
-#include "common/shown_name.h"
-#include "common/text_stream.h"
+#include "common/cli/console_answer.h"
+#include "common/cli/output_refusal.h"
+#include "common/cli/program_help.h"
+#include "common/cli/report.h"
+#include "common/cli/shown_name.h"
+#include "common/io/named_files.h"
+#include "common/io/text_stream.h"
 #include "slashfix/date_form.h"
 #include "slashfix/size_form.h"
 

@@ -4,8 +4,8 @@
 // consecutive records (4352 bytes), read with one call; the store holds 256 of them
 // (1.1 MB), each block in the slot its number gives, so neighbouring blocks never
 // displace one another.
-#include "common/record_file.h"
-#include "common/records.h"
+#include "common/formats/records.h"
+#include "common/io/record_file.h"
 
 #include <cstddef>
 #include <cstdint>

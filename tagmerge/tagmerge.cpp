@@ -2,14 +2,14 @@
 // name, into the index records that have no description, and writes every index record
 // to a new index record file in the same order. Built twice: tagmerge matches whole
 // names, tagmerg8 only their first 8 bytes.
-#include "common/loss_report.h"
-#include "common/output_refusal.h"
-#include "common/program_help.h"
-#include "common/record_file.h"
-#include "common/records.h"
-#include "common/report.h"
-#include "common/shown_name.h"
-#include "common/text_stream.h"
+#include "common/cli/loss_report.h"
+#include "common/cli/output_refusal.h"
+#include "common/cli/program_help.h"
+#include "common/cli/report.h"
+#include "common/cli/shown_name.h"
+#include "common/formats/records.h"
+#include "common/io/record_file.h"
+#include "common/io/text_stream.h"
 #include "platform/console.h"
 #include "platform/keyboard_break.h"
 #include "tagmerge/list_blocks.h"

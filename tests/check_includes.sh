@@ -1,28 +1,46 @@
 #!/usr/bin/env bash
 # Dependencies run one way: a tool's folder includes of the project's files only its own,
-# common/'s and platform/'s; common/ includes its own and platform/'s; platform/ only its
-# own (its headers, and in a host's folder, platform/posix/ or platform/windows/, that
-# folder's own). Only platform/windows/ knows Windows. Prints each include that breaks
-# this and fails.
+# common/'s and platform/'s; platform/ only its own (its headers, and in a host's folder,
+# platform/posix/ or platform/windows/, that folder's own); common/ is one folder a layer,
+# each including its own files and what the table below allows it. Only platform/windows/
+# knows Windows. Prints each include that breaks this and fails.
 set -u
 root=$1
 status=0
 count=0
+# The layers of common/, bottom up, and what each may include besides its own folder.
+layers=(formats io cli frames)
+declare -A layer_allows=(
+  [formats]=''                                               # text and record forms, no files
+  [io]='common/formats|platform'                             # streams and files
+  [cli]='common/formats|common/io|platform'                  # what every command line does alike
+  [frames]='common/formats|common/io|common/cli|platform'    # the run of one family of tools
+)
+every_layer="common/($(IFS='|'; echo "${layers[*]}"))"
 for dir in "$root"/*/; do
   folder=$(basename "$dir")
   [ -f "$dir/CMakeLists.txt" ] || continue
   case $folder in
     platform) allowed='platform' ;;
-    common) allowed='common|platform' ;;
+    common) allowed='' ;;
     tests | fuzz | bench | docs | examples | scripts | cmake | build*) continue ;;
-    *) allowed="$folder|common|platform" ;;
+    *) allowed="$folder|$every_layer|platform" ;;
   esac
   for source in "$dir"*.h "$dir"*.cpp "$dir"*/*.h "$dir"*/*.cpp; do
     [ -f "$source" ] || continue
     count=$((count + 1))
     own=$allowed
     sub=$(dirname "${source#"$dir"}")
-    [ "$sub" = . ] || own="$allowed|$folder/$sub"
+    if [ "$folder" = common ]; then
+      if [ -z "${layer_allows[$sub]+set}" ]; then
+        echo "${source#"$root"/}: sits in no layer of common/ (${layers[*]})"
+        status=1
+        continue
+      fi
+      own="common/$sub${layer_allows[$sub]:+|${layer_allows[$sub]}}"
+    elif [ "$sub" != . ]; then
+      own="$allowed|$folder/$sub"
+    fi
     while IFS= read -r line; do
       echo "${source#"$root"/}: $line"
       status=1

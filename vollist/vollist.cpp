@@ -1,15 +1,15 @@
 // vollist: turns the captured directory listing "afil" of one diskette into volume
 // lines (name, size, date and the diskette's volume label), one for each file entry,
 // written to a file named after the label.
-#include "common/console_answer.h"
-#include "common/loss_report.h"
-#include "common/named_files.h"
-#include "common/output_refusal.h"
-#include "common/program_help.h"
-#include "common/report.h"
-#include "common/shown_name.h"
-#include "common/text_ops.h"
-#include "common/text_stream.h"
+#include "common/cli/console_answer.h"
+#include "common/cli/loss_report.h"
+#include "common/cli/output_refusal.h"
+#include "common/cli/program_help.h"
+#include "common/cli/report.h"
+#include "common/cli/shown_name.h"
+#include "common/formats/text_ops.h"
+#include "common/io/named_files.h"
+#include "common/io/text_stream.h"
 
 #include <array>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // The item reader with the date and size rework: any bytes read as items, as copies and
 // as views alike; each size written back reads as the same number (or is the text as
 // read, when it is no number), and a rewritten date has the MM-DD-YY form.
-#include "common/fixed_string.h"
-#include "common/text_stream.h"
+#include "common/formats/fixed_string.h"
+#include "common/io/text_stream.h"
 #include "fuzz/fuzz_input.h"
 #include "slashfix/date_form.h"
 #include "slashfix/item_number.h"

@@ -3,8 +3,8 @@
 // with some names that are not there. Every name in the list must be found, and its
 // description must be one that the list gives for that name (tagmerg8: for a name with
 // the same first 8 bytes).
-#include "common/record_file.h"
-#include "common/records.h"
+#include "common/formats/records.h"
+#include "common/io/record_file.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/tools/tool_main.h"
 #include "tests/support/scratch.h"

@@ -4,7 +4,7 @@
 // every file that was there byte for byte as it was, and leaves no new file but its own
 // output (and that only where the run got as far as making it). This table is the one
 // home of these cases; each cell (program, fault, input) is a test of its own.
-#include "common/records.h"
+#include "common/formats/records.h"
 #include "tests/support/record_text.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch.h"

@@ -4,7 +4,7 @@
 // examples/expected/, but the images (they hold the time they were made) and the
 // database, and what it shows as examples/transcript.txt. And a FILES.BBS list through
 // fbbsconv, recflip and the merger into the index of a diskette.
-#include "common/records.h"
+#include "common/formats/records.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch.h"
 #include "tests/support/text_lines.h"

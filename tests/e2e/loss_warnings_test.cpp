@@ -1,7 +1,7 @@
 // The warnings a run gives about what it lost of its input never change its outputs or
 // its exit status: not when standard error is a full device, and not when it is closed,
 // where a file the run opens could otherwise take its place and receive the warnings.
-#include "common/records.h"
+#include "common/formats/records.h"
 #include "tests/support/record_text.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch.h"

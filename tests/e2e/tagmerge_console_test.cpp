@@ -1,7 +1,7 @@
 // tagmerge on a terminal: a pseudo-terminal drives the dialogue as a user types it, and
 // a small screen model replays what the program wrote, so that the places of the texts
 // (the counter at column 1, row 6) can be checked.
-#include "common/records.h"
+#include "common/formats/records.h"
 #include "tests/support/record_text.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch.h"

@@ -1,7 +1,7 @@
 // tagmerge and tagmerg8 over the names and descriptions of the real PCBoard lists of the
 // shared corpus: a list made of all their entries, sorted, behind a category record, and
 // an index asking for every name in the order of the lists.
-#include "common/records.h"
+#include "common/formats/records.h"
 #include "tests/support/record_text.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch.h"

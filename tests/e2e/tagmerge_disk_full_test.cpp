@@ -2,7 +2,7 @@
 // first index record that does not fit, shows its number, and keeps the bytes that did.
 // The file-size limit of the shell (ulimit -f, with SIGXFSZ ignored) stands for a disk
 // with room for 1024 bytes.
-#include "common/records.h"
+#include "common/formats/records.h"
 #include "tests/support/record_text.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch.h"

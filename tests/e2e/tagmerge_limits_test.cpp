@@ -1,7 +1,7 @@
 // tagmerge and tagmerg8 on generated record files at the old 16-bit limits: a 20000-record
 // list searched in its upper half, an index of 32768 records, 32767 whole records and a
 // partial one, and lists of 32768 and 32769 records.
-#include "common/records.h"
+#include "common/formats/records.h"
 #include "tests/support/record_text.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch.h"

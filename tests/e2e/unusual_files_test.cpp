@@ -2,7 +2,7 @@
 // and record files where a pipe or a device stands. A text output is opened for writing
 // only, as the shell's > opens it; a record file must be one whose size and positions
 // mean something, and anything else is refused before it is read or written.
-#include "common/records.h"
+#include "common/formats/records.h"
 #include "tests/support/record_text.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch.h"

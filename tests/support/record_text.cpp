@@ -1,6 +1,6 @@
 #include "tests/support/record_text.h"
 
-#include "common/records.h"
+#include "common/formats/records.h"
 
 #include <cstdio>
 #include <stdexcept>

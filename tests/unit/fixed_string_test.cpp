@@ -1,4 +1,4 @@
-#include "common/fixed_string.h"
+#include "common/formats/fixed_string.h"
 
 #include <cstring>
 #include <string>

@@ -1,5 +1,5 @@
-#include "common/index_text.h"
-#include "common/list_text.h"
+#include "common/formats/index_text.h"
+#include "common/formats/list_text.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,6 +1,6 @@
-#include "common/columns.h"
-#include "common/list_entry.h"
-#include "common/text_stream.h"
+#include "common/formats/columns.h"
+#include "common/frames/list_entry.h"
+#include "common/io/text_stream.h"
 #include "tests/support/scratch.h"
 
 #include <gtest/gtest.h>

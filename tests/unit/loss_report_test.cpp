@@ -1,4 +1,4 @@
-#include "common/loss_report.h"
+#include "common/cli/loss_report.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

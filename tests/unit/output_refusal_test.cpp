@@ -1,4 +1,4 @@
-#include "common/output_refusal.h"
+#include "common/cli/output_refusal.h"
 
 #include "tests/support/scratch.h"
 

@@ -1,4 +1,4 @@
-#include "common/record_file.h"
+#include "common/io/record_file.h"
 
 #include "tests/support/scratch.h"
 

@@ -1,4 +1,4 @@
-#include "common/records.h"
+#include "common/formats/records.h"
 
 #include <array>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // A failing run keeps what it converted: the kept outputs are written out before the
 // report, and a failure to write them out is the one reported.
-#include "common/report.h"
+#include "common/cli/report.h"
 
-#include "common/record_file.h"
-#include "common/text_stream.h"
+#include "common/io/record_file.h"
+#include "common/io/text_stream.h"
 #include "tests/support/scratch.h"
 
 #include <cstdlib>

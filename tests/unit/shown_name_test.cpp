@@ -1,4 +1,4 @@
-#include "common/shown_name.h"
+#include "common/cli/shown_name.h"
 
 #include <gtest/gtest.h>
 #include <string>

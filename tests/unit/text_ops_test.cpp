@@ -1,4 +1,4 @@
-#include "common/text_ops.h"
+#include "common/formats/text_ops.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,4 +1,4 @@
-#include "common/text_stream.h"
+#include "common/io/text_stream.h"
 
 #include "tests/support/scratch.h"
 

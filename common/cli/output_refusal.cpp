@@ -1,0 +1,74 @@
+#include "common/cli/output_refusal.h"
+
+#include "common/cli/shown_name.h"
+#include "platform/file_identity.h"
+
+namespace common {
+
+namespace {
+
+    // A standard stream counts only as a regular file: a terminal or a pipe on both
+    // streams is the same device, not a file that could be overwritten.
+    std::optional<platform::FileIdentity> regular_stream(int descriptor)
+    {
+        auto identity = platform::identity_of_stream(descriptor);
+        if (identity && !identity->regular)
+            return std::nullopt;
+        return identity;
+    }
+
+    std::optional<platform::FileIdentity> identity_of_input(InputFile const& input)
+    {
+        return input.name.empty() ? regular_stream(0) : platform::identity_of_name(std::string(input.name));
+    }
+
+    std::string cause(InputFile const& input)
+    {
+        if (input.name.empty())
+            return "it is the file of standard input";
+        std::string text = "it is the ";
+        return text.append(input.kind).append(" file ").append(shown_name(input.name));
+    }
+
+    std::optional<std::string> first_input_that_is(
+        std::optional<platform::FileIdentity> const& output, std::initializer_list<InputFile> inputs)
+    {
+        if (!output)
+            return std::nullopt;
+        for (InputFile const& input : inputs) {
+            if (auto identity = identity_of_input(input); identity && identity->same_file_as(*output))
+                return cause(input);
+        }
+        return std::nullopt;
+    }
+
+}
+
+std::optional<std::string> output_onto_input(std::string_view output_name, std::initializer_list<InputFile> inputs)
+{
+    if (output_name.empty())
+        return std::nullopt;
+    return first_input_that_is(platform::identity_of_name(std::string(output_name)), inputs);
+}
+
+std::optional<std::string> standard_output_onto_input(std::initializer_list<InputFile> inputs)
+{
+    return first_input_that_is(regular_stream(1), inputs);
+}
+
+bool standard_output_is_a_file() { return regular_stream(1).has_value(); }
+
+void refuse_standard_output_onto_input(Reporter const& report, std::initializer_list<InputFile> inputs)
+{
+    if (auto cause = standard_output_onto_input(inputs))
+        report.fail("write", "standard output", *cause);
+}
+
+void refuse_output_onto_input(
+    Reporter const& report, std::string_view output_name, std::initializer_list<InputFile> inputs)
+{
+    if (auto cause = output_onto_input(output_name, inputs))
+        report.fail("create", shown_name(output_name), *cause);
+}
+
+}

@@ -1,0 +1,48 @@
+#include "common/cli/program_help.h"
+
+#include "common/cli/report.h"
+#include "common/cli/suite_version.h"
+#include "common/io/error_code.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace common {
+
+namespace {
+
+    constexpr int usage_status = 2;
+
+    std::string usage_text(ProgramHelp const& help)
+    {
+        std::string text;
+        for (std::string_view line : help.usage_lines)
+            text.append(line).append("\r\n");
+        return text;
+    }
+
+    // The whole text in one write, so a failure leaves no part of it behind.
+    [[noreturn]] void end_after_writing(ProgramHelp const& help, std::string const& text, int status)
+    {
+        Reporter report { help.program };
+        report.check(from_os(platform::write_standard(1, text)), "write", "standard output");
+        std::exit(status);
+    }
+
+}
+
+void answer_help_or_version(ProgramHelp const& help, int argc, char** argv)
+{
+    if (argc != 2)
+        return;
+    std::string_view word = argv[1];
+    if (word == "--help")
+        end_after_writing(help, usage_text(help) + "see " + std::string(help.program) + "(1)\r\n", 0);
+    if (word == "--version")
+        end_after_writing(
+            help, std::string(help.program) + " (diskette suite) " + std::string(suite_version) + "\r\n", 0);
+}
+
+void end_with_usage(ProgramHelp const& help) { end_after_writing(help, usage_text(help), usage_status); }
+
+}

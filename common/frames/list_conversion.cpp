@@ -1,0 +1,92 @@
+#include "common/frames/list_conversion.h"
+
+#include "common/cli/output_refusal.h"
+#include "common/cli/program_help.h"
+#include "common/cli/shown_name.h"
+#include "common/frames/list_entry.h"
+#include "common/frames/paired_files.h"
+
+#include <array>
+
+namespace common {
+
+namespace {
+    constexpr int converter_arguments = 3; // the program, the input, the output
+    // A reader of list text keeps this much of a line.
+    constexpr std::uint64_t line_capacity = Line::capacity;
+}
+
+ListConversion::ListConversion(ConverterTexts const& texts, int argc, char** argv)
+    : report(texts.tool)
+    , losses(texts.tool, argc == converter_arguments ? shown_input_name(argv[1]) : std::string())
+    , m_long_lines(losses.kind(long_lines_kind))
+{
+    // A wrong argument count shows what a run shows before its argument check, then the
+    // usage line.
+    std::array<std::string_view, 3> usage_lines { texts.banner_line, texts.description_line, texts.usage_line };
+    ProgramHelp help { texts.tool, usage_lines };
+    if (texts.description_after_check) {
+        usage_lines[1] = texts.usage_line;
+        help.usage_lines = { usage_lines.data(), 2 };
+    }
+    answer_help_or_version(help, argc, argv);
+    if (argc != converter_arguments)
+        end_with_usage(help);
+
+    refuse_standard_output_onto_input(report, { { argv[1] } });
+    write_console_line(report, texts.banner_line);
+    write_console_line(report, texts.description_line);
+    input_name = shown_input_name(argv[1]);
+    output_name = shown_output_name(argv[2]);
+    open_paired_files(report, BBS, argv[1], OUT, argv[2]);
+    kept.emplace(report, OUT, output_name);
+}
+
+void ListConversion::read_line(std::string_view& line)
+{
+    report.check(BBS.read_line(line, m_spill), "read", input_name);
+    ++line_number;
+    if (BBS.line_was_cut())
+        losses.count(m_long_lines, line_number);
+}
+
+void ListConversion::declare_long_output_lines()
+{
+    m_long_output_lines = losses.kind("output lines longer than 255 bytes");
+}
+
+// The output's length is known from the bytes written, so no piece is measured twice.
+void ListConversion::end_output_line(std::uint64_t length)
+{
+    if (length > line_capacity) {
+        if (!m_long_output_lines)
+            declare_long_output_lines();
+        losses.count(*m_long_output_lines, m_output_line);
+    }
+    ++m_output_line;
+    m_output_line_start = OUT.bytes_written();
+}
+
+void ListConversion::close_entry()
+{
+    std::uint64_t length = OUT.bytes_written() + 1 - m_output_line_start; // the quote is part of it
+    check_write(write_entry_closing(OUT));
+    end_output_line(length);
+}
+
+void ListConversion::finish()
+{
+    check_write(write_final_quote(OUT));
+    end_output_line(OUT.bytes_written() - m_output_line_start);
+    finish_closed();
+}
+
+void ListConversion::finish_closed()
+{
+    report.check(BBS.close(), "close", input_name);
+    // Closing writes out the last buffered text.
+    check_write(OUT.close());
+    losses.tell();
+}
+
+}
