@@ -4,7 +4,11 @@
 #
 # Run it in a folder that holds a copy of this example (the diskettes/, sql/ folders,
 # the list, category.txt, flow.conf and the command a), with the suite's programs,
-# mtools and sqlite3 on PATH.
+# mtools and sqlite3 on PATH. The box is the images PREFIXn.img of that folder that
+# flow.conf names. An image already there is the box's own and is only ever read; an
+# image that is missing is built from the diskette's folder of diskettes/. Each run adds
+# its box to the database collection.db: a volume loaded before is replaced, the others
+# are kept.
 set -euo pipefail
 source ./flow.conf
 
@@ -34,23 +38,39 @@ dialogue() {
 volumes=()
 for ((n = FIRST; n < FIRST + COUNT; n++)); do volumes+=("$PREFIX$n"); done
 
-step "mtools builds the diskette images ${volumes[*]/%/.img} from the folders of diskettes/"
-# Each file and folder gets the date it carries on its diskette; the serial number is the
-# diskette's running number, so every run lists the images alike.
-while read -r day time path; do
-  [[ -z $day || $day == '#'* ]] || touch -d "$day $time" "diskettes/$path"
-done < diskettes/files
+# build_image VOLUME NUMBER: makes VOLUME.img from diskettes/VOLUME/, the serial number
+# being the diskette's running number so that every run lists the image alike. Each file
+# and folder first gets the date it carries on its diskette (diskettes/files), as git
+# keeps no file times. The image is made in a folder of this run's own and linked into
+# place last, which fails rather than replace a file that took its name meanwhile.
+build_image() {
+  local volume=$1 number=$2 day time path entries=()
+  while read -r day time path; do
+    [[ $path == "$volume"/* ]] || continue
+    touch -c -d "$day $time" "diskettes/$path"
+    [[ $path == */*/* ]] || entries+=("diskettes/$path")
+  done < <(grep -v '^#' diskettes/files)
+  mformat -i "$made/$volume.img" -C -f 1440 -v "$volume" -N "$(printf '%08X' "$number")" ::
+  mcopy -m -i "$made/$volume.img" "${entries[@]}" ::
+  ln "$made/$volume.img" "$volume.img"
+  printf '    %s.img: built from diskettes/%s/: %s\n' "$volume" "$volume" "${entries[*]#diskettes/"$volume"/}"
+}
+
+step "The box ${volumes[*]/%/.img}: an image already here is taken as it is, a missing one is built with mtools from its folder of diskettes/"
+made=$(mktemp -d ./.flow-images.XXXXXX)
+trap 'rm -rf "$made"' EXIT
 for ((n = FIRST; n < FIRST + COUNT; n++)); do
   volume=$PREFIX$n
-  rm -f "$volume.img"
-  mformat -i "$volume.img" -C -f 1440 -v "$volume" -N "$(printf '%08X' "$n")" ::
-  entries=()
-  while read -r day time path; do
-    [[ $path == "$volume"/* && $path != "$volume"/*/* ]] && entries+=("diskettes/$path")
-  done < <(grep -v '^#' diskettes/files)
-  mcopy -m -i "$volume.img" "${entries[@]}" ::
-  printf '    %s.img: %s\n' "$volume" "${entries[*]#diskettes/"$volume"/}"
+  if [[ -e $volume.img || -L $volume.img ]]; then
+    printf '    %s.img: taken as it is\n' "$volume"
+  elif [[ -d diskettes/$volume ]]; then
+    build_image "$volume" "$n"
+  else
+    echo "run-flow.sh: $volume.img: no such image, and no folder diskettes/$volume/ to build it from" >&2
+    exit 1
+  fi
 done
+rm -rf "$made"
 
 step "labelrun walks the box: for each diskette it runs ./a with the volume name, which lists the image in afil and runs vollist"
 {
@@ -100,7 +120,7 @@ step "recflip mode 3 turns the merged records back into index text, out.txt"
 printf '3\r\n' | recflip > /dev/null
 show_file out.txt
 
-step "The merged index"
+step "The merged index of the collection, every box loaded so far; the counts are those of this box"
 sqlite3 collection.db < sql/merged.sql
 read -r records described missing < <(sqlite3 -separator ' ' collection.db < sql/summary.sql)
 printf '%d index records; %d got a description and category from %s; %d are not in the list\n' \

@@ -1,4 +1,4 @@
--- The mm-dd-yy dates that slashfix wrote, one record for each row of the index in its
+-- The mm-dd-yy dates that slashfix wrote, one record for each file of the box in its
 -- order, go into the index text that the database exports, with the text fields in
 -- double quotes.
 DROP TABLE IF EXISTS fixeddate;
@@ -11,4 +11,4 @@ CREATE TABLE fixeddate(name TEXT, bytes TEXT, date TEXT);
 .once idx.raw
 SELECT '"' || d.name || '"', d.bytes, '"' || rtrim(f.date, char(13)) || '"', '"' || d.vol || '"',
        '"' || d.cat || '"', '"' || d.descr || '"'
-  FROM diskfile d JOIN fixeddate f ON f.rowid = d.rowid ORDER BY d.rowid;
+  FROM boxfile d JOIN fixeddate f ON f.rowid = d.rowid ORDER BY d.rowid;

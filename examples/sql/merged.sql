@@ -1,11 +1,14 @@
--- The merged index, index text read back into the database.
+-- The merged index of the box, index text read back into the database, goes into that of
+-- the collection, merged: the box's volumes replace those loaded before, the others are
+-- kept.
+.bail on
 DROP TABLE IF EXISTS outline;
-DROP TABLE IF EXISTS merged;
+DROP TABLE IF EXISTS boxmerged;
 CREATE TABLE outline(line TEXT);
 .mode ascii
 .separator "\037" "\n"
 .import out.txt outline
-CREATE TABLE merged AS
+CREATE TABLE boxmerged AS
 WITH l AS (SELECT rtrim(line, char(13)) AS r0 FROM outline),
   f1 AS (SELECT substr(r0, 1, instr(r0, ',') - 1) AS name, substr(r0, instr(r0, ',') + 1) AS r1 FROM l),
   f2 AS (SELECT name, substr(r1, 1, instr(r1, ',') - 1) AS bytes, substr(r1, instr(r1, ',') + 1) AS r2 FROM f1),
@@ -15,3 +18,8 @@ WITH l AS (SELECT rtrim(line, char(13)) AS r0 FROM outline),
 SELECT trim(name, '"') AS file, CAST(bytes AS INTEGER) AS size, trim(date, '"') AS date, trim(vol, '"') AS volume,
        trim(cat, '"') AS category, substr(descr, 2, length(descr) - 2) AS description
   FROM f5;
+CREATE TABLE IF NOT EXISTS merged AS SELECT * FROM boxmerged WHERE 0;
+BEGIN;
+DELETE FROM merged WHERE volume IN (SELECT vol FROM boxfile);
+INSERT INTO merged SELECT * FROM boxmerged ORDER BY rowid;
+COMMIT;

@@ -1,4 +1,5 @@
--- The merged index as a table; long descriptions wrap between words.
+-- The merged index of the collection as a table, by volume; long descriptions wrap
+-- between words.
 .headers on
 .mode box --wrap 44 --wordwrap on
-SELECT * FROM merged;
+SELECT * FROM merged ORDER BY volume, file;
