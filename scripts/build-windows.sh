@@ -17,6 +17,8 @@ rm -rf "$staging" && mkdir -p "$staging"
 cp "$SUITE_WINDOWS_DIR"/bin/*.exe "$staging/"
 for page in "$SUITE_ROOT"/*/*.1 "$SUITE_ROOT"/docs/*.5; do
   name=$(basename "$page")
+  # The POSIX programs' pages stay out with their programs.
+  [ "$name" != boxindex.1 ] || continue
   MANWIDTH=80 man -l -Tutf8 "$page" 2>/dev/null | col -bx | sed 's/$/\r/' >"$staging/$name.txt"
 done
 (cd "$SUITE_WINDOWS_DIR" && rm -f "$package.zip" && cmake -E tar cf "$package.zip" --format=zip "$package")

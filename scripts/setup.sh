@@ -7,7 +7,8 @@ SUITE_BUILD_DIR=${SUITE_BUILD_DIR:-$SUITE_ROOT/build}
 # Arguments name further Debian packages to install when missing.
 suite_need_packages() {
   local missing=() package
-  for package in "$@"; do
+  # boxindex: its catalogue, its image reading and checksums, and its tests' ISO images.
+  for package in "$@" pkg-config libsqlite3-dev libtsk-dev libssl-dev xorriso; do
     dpkg-query -W -f '${Status}' "$package" 2>/dev/null | grep -q 'ok installed' || missing+=("$package")
   done
   command -v cmake >/dev/null || missing+=(cmake)

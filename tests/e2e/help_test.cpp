@@ -39,6 +39,12 @@ std::string const merger_usage = "command syntax: TAGMERGE <your_filelist> <bbs_
                                  "replace directory headers in pcbfiles.lst with \"categoryxxxx\" and\r\n"
                                  "<category[9]> for filename and description respectively\r\n";
 
+std::string const boxindex_usage
+    = "boxindex: a catalogue of diskette images and BBS file lists in SQLite\r\n"
+      "usage: boxindex add [--charset NAME] [--replace] [--quiet] CATALOG IMAGE|FOLDER...\r\n"
+      "       boxindex lists [--layout NAME] [--charset NAME] [--volumes PATTERN] [--category TEXT] CATALOG LIST...\r\n"
+      "       boxindex show CATALOG [WORD]\r\n"
+      "       boxindex export CATALOG FORMAT OUT\r\n";
 std::vector<std::vector<std::string>> const converter_counts = { {}, { "in.txt" }, { "in.txt", "out.txt", "more" } };
 std::vector<std::vector<std::string>> const merger_counts
     = { {}, { "idx.rnd", "bbs.rnd" }, { "idx.rnd", "bbs.rnd", "out.rnd", "more" } };
@@ -59,6 +65,7 @@ std::vector<Program> const programs = {
         "command syntax: VOLLIST [volume label]\r\n",
         {} },
     { "labelrun", "command syntax: LABELRUN\r\n", {} },
+    { "boxindex", boxindex_usage, { {}, { "add" }, { "add", "in.txt" }, { "show" }, { "unknown", "in.txt" } } },
 };
 
 // A folder with the files a real run of any program would read, each a few bytes, so a
