@@ -8,7 +8,6 @@ namespace common {
 Status RecordStore::open(std::string const& name)
 {
     (void)close();
-    m_name = name;
     m_position = 0;
     m_file_size = 0;
     m_records_written = 0;
@@ -23,7 +22,6 @@ Status RecordStore::open(std::string const& name)
 Status RecordStore::create(std::string const& name)
 {
     (void)close();
-    m_name = name;
     m_position = 0;
     m_file_size = 0;
     m_records_written = 0;

@@ -75,8 +75,6 @@ public:
     Status at_end(bool& result) const;
     Status close();
 
-    bool is_open() const { return m_file.is_open(); }
-    std::string const& name() const { return m_name; }
     // The file's length in bytes, a fragment after its last whole record included.
     std::uint64_t size_in_bytes() const { return m_file_size; }
 
@@ -98,7 +96,6 @@ public:
 
 private:
     platform::FileHandle m_file;
-    std::string m_name;
     std::size_t m_record_size;
     bool m_created { false };
     std::uint64_t m_position { 0 };
@@ -158,8 +155,6 @@ public:
     Status count(std::int64_t& records) const { return m_store.count(records); }
     Status at_end(bool& result) const { return m_store.at_end(result); }
     Status close() { return m_store.close(); }
-    bool is_open() const { return m_store.is_open(); }
-    std::string const& name() const { return m_store.name(); }
     std::uint64_t size_in_bytes() const { return m_store.size_in_bytes(); }
     void read_ahead(std::size_t records) { m_store.read_ahead(records); }
     Status next_image(unsigned char const*& image) { return m_store.next_image(image); }

@@ -24,7 +24,6 @@ TextInput::TextInput()
 Status TextInput::open(std::string const& name)
 {
     (void)close();
-    m_name = name;
     m_read_size = buffer_size;
     m_position = m_fill = 0;
     m_data_ended = false;

@@ -119,7 +119,6 @@ public:
     Status read_status() const { return m_read_status; }
 
     Status close();
-    std::string const& name() const { return m_name; }
 
 private:
     // True when a byte is there to be read, after reading the next block if need be. The
@@ -140,7 +139,6 @@ private:
     void take_item_end(int stop);
 
     platform::FileHandle m_file;
-    std::string m_name;
     std::unique_ptr<unsigned char[]> m_buffer;
     std::size_t m_read_size { 0 }; // how many bytes one read of the file asks for
     std::size_t m_position { 0 };
