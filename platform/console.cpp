@@ -10,8 +10,9 @@ namespace {
     constexpr int standard_output = 1;
 }
 
-ConsoleScreen::ConsoleScreen()
-    : m_terminal(stream_is_terminal(standard_output))
+ConsoleScreen::ConsoleScreen(std::string_view line_end)
+    : m_line_end(line_end)
+    , m_terminal(stream_is_terminal(standard_output))
     , m_input_is_terminal(stream_is_terminal(standard_input))
 {
 }
@@ -28,7 +29,7 @@ OsError ConsoleScreen::clear()
 OsError ConsoleScreen::write_line(std::string_view text)
 {
     std::string line(text);
-    line += "\r\n";
+    line += m_line_end;
     ++m_next_row;
     return write_standard(standard_output, line);
 }

@@ -5,7 +5,7 @@
 // When standard output is a terminal, the screen is driven with the terminal's own
 // control sequences and answers are typed in its line mode (echo, backspace). Anywhere
 // else (a script, a pipe, a file) no control sequence is written: the lines come out in
-// the same order, each ending in CR LF, and of the texts placed at a fixed spot only the
+// the same order, each with its line end, and of the texts placed at a fixed spot only the
 // last one is written, as a line of its own, when the screen is finished.
 #include "platform/file_handle.h"
 
@@ -34,14 +34,15 @@ private:
 
 class ConsoleScreen {
 public:
-    // Decides once, from standard output, whether this is a terminal.
-    ConsoleScreen();
+    // Decides once, from standard output, whether this is a terminal. Its lines end in
+    // line_end, the line end of the system's own text, which the caller holds.
+    explicit ConsoleScreen(std::string_view line_end);
 
     bool is_terminal() const { return m_terminal; }
 
     // The cursor goes to column 1, row 1 of an empty screen.
     [[nodiscard]] OsError clear();
-    // The text, then CR LF; the next line goes on the row below.
+    // The text, then the line end; the next line goes on the row below.
     [[nodiscard]] OsError write_line(std::string_view text);
     // Writes the text at a column and row counted from 1, without a line end, over what
     // is there. Off a terminal the text is only kept until finish() or the next one.
@@ -57,6 +58,7 @@ public:
     [[nodiscard]] OsError answered(std::string_view answer);
 
 private:
+    std::string_view m_line_end;
     bool m_terminal;
     bool m_input_is_terminal;
     // Terminal: the row the next line goes on, and the lowest row a placed text used.

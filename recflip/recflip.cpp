@@ -5,6 +5,7 @@
 #include "common/cli/program_help.h"
 #include "common/cli/report.h"
 #include "common/formats/index_text.h"
+#include "common/formats/line_end.h"
 #include "common/formats/list_text.h"
 #include "common/formats/records.h"
 #include "common/io/record_file.h"
@@ -13,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -85,11 +87,10 @@ std::size_t write_record_line(
     State& state, common::TextOutput& text, unsigned char const* image, std::size_t room_needed, Put put)
 {
     std::size_t full_length = 0;
-    if (char* out = text.room(room_needed + 2)) {
+    if (char* out = text.room(room_needed + common::line_end.size())) {
         std::size_t length = put(image, out, full_length);
-        out[length] = '\r';
-        out[length + 1] = '\n';
-        text.commit(length + 2);
+        std::memcpy(out + length, common::line_end.data(), common::line_end.size());
+        text.commit(length + common::line_end.size());
         return full_length;
     }
     char line[common::index_line_room > common::list_line_room ? common::index_line_room : common::list_line_room];

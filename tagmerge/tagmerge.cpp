@@ -7,6 +7,7 @@
 #include "common/cli/program_help.h"
 #include "common/cli/report.h"
 #include "common/cli/shown_name.h"
+#include "common/formats/line_end.h"
 #include "common/formats/records.h"
 #include "common/io/record_file.h"
 #include "common/io/text_stream.h"
@@ -171,7 +172,7 @@ struct State {
     std::string list_name;
     std::string output_name;
     std::string refusal; // why the output may not be created
-    platform::ConsoleScreen screen;
+    platform::ConsoleScreen screen { common::line_end };
     common::TextInput console;
     common::RecordFile<common::INDXREC> IDX;
     common::RecordFile<common::BBSREC> BBS;

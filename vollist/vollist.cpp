@@ -7,6 +7,7 @@
 #include "common/cli/program_help.h"
 #include "common/cli/report.h"
 #include "common/cli/shown_name.h"
+#include "common/formats/line_end.h"
 #include "common/formats/text_ops.h"
 #include "common/io/named_files.h"
 #include "common/io/text_stream.h"
@@ -151,7 +152,7 @@ common::Status write_volume_line(common::TextOutput& output, std::string_view it
     return output.write_pieces(columns(item, 0, extension_point_column - 1), string_view("."),
         columns(item, extension_point_column, size_comma_column - 1), string_view(","),
         columns(item, size_comma_column, date_comma_column - 1), string_view(","),
-        columns(item, date_comma_column, kept_columns), label_suffix, string_view("\r\n"));
+        columns(item, date_comma_column, kept_columns), label_suffix, common::line_end);
 }
 
 std::string output_name_for(std::string_view label)

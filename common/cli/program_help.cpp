@@ -2,6 +2,7 @@
 
 #include "common/cli/report.h"
 #include "common/cli/suite_version.h"
+#include "common/formats/line_end.h"
 #include "common/io/error_code.h"
 
 #include <cstdlib>
@@ -17,7 +18,7 @@ namespace {
     {
         std::string text;
         for (std::string_view line : help.usage_lines)
-            text.append(line).append("\r\n");
+            text.append(line).append(line_end);
         return text;
     }
 
@@ -37,10 +38,10 @@ void answer_help_or_version(ProgramHelp const& help, int argc, char** argv)
         return;
     std::string_view word = argv[1];
     if (word == "--help")
-        end_after_writing(help, usage_text(help) + "see " + std::string(help.program) + "(1)\r\n", 0);
+        end_after_writing(help, usage_text(help).append("see ").append(help.program).append("(1)").append(line_end), 0);
     if (word == "--version")
         end_after_writing(
-            help, std::string(help.program) + " (diskette suite) " + std::string(suite_version) + "\r\n", 0);
+            help, std::string(help.program).append(" (diskette suite) ").append(suite_version).append(line_end), 0);
 }
 
 void end_with_usage(ProgramHelp const& help) { end_after_writing(help, usage_text(help), usage_status); }

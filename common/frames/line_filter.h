@@ -6,6 +6,7 @@
 #include "common/cli/loss_report.h"
 #include "common/cli/report.h"
 #include "common/formats/fixed_string.h"
+#include "common/formats/line_end.h"
 #include "common/io/text_stream.h"
 
 #include <cstddef>
@@ -70,7 +71,7 @@ int run_line_filter(LineFilter const& filter, Addition addition, int argc, char*
             run.losses.count(run.lost_by_rule, line_number);
             added = added.substr(0, Line::capacity - line.size());
         }
-        run.report.check(run.FOUT.write_pieces(line, added, std::string_view("\r\n")), "write", run.shown_output);
+        run.report.check(run.FOUT.write_pieces(line, added, line_end), "write", run.shown_output);
     }
     run.finish();
     return 0;

@@ -72,7 +72,7 @@ Status console_text(std::string_view text) { return from_os(platform::write_stan
 Status console_line(std::string_view text)
 {
     std::string line(text);
-    line.append("\r\n");
+    line.append(line_end);
     return console_text(line);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // Text files and standard output written through a buffer, each line ending in CR LF.
+#include "common/formats/line_end.h"
 #include "common/io/error_code.h"
 #include "platform/file_handle.h"
 
@@ -29,7 +30,7 @@ public:
     Status create(std::string const& name);
     Status write_text(std::string_view text) { return write_pieces(text); }
     // The text, then CR LF.
-    Status write_line(std::string_view text) { return write_pieces(text, std::string_view("\r\n")); }
+    Status write_line(std::string_view text) { return write_pieces(text, line_end); }
     // The pieces one after another, as write_text of each in turn would write them; no
     // length limit applies to their sum. Pieces that fit the buffer are copied into it
     // straight from where they lie, with no text built first and one check for all
