@@ -1,6 +1,6 @@
 #include "common/cli/loss_report.h"
 
-#include "platform/file_handle.h"
+#include "common/cli/report.h"
 
 namespace common {
 
@@ -31,9 +31,7 @@ void LossReport::tell() const
 
 void tell_warning(std::string_view tool, std::string_view message)
 {
-    std::string line(tool);
-    line.append(": warning: ").append(message).append("\n");
-    (void)platform::write_standard(2, line);
+    write_tool_line(tool, std::string("warning: ").append(message));
 }
 
 }

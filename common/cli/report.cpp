@@ -1,5 +1,6 @@
 #include "common/cli/report.h"
 
+#include "common/formats/line_end.h"
 #include "common/io/text_output.h"
 
 #include <cstdio>
@@ -16,17 +17,9 @@ namespace {
         return message;
     }
 
-    // "tool: message" on standard error; a failure to write it is let go.
-    void write_tool_line(std::string_view tool, std::string_view message)
-    {
-        std::string line(tool);
-        line.append(": ").append(message).append("\n");
-        (void)platform::write_standard(2, line);
-    }
-
     [[noreturn]] void end_with_runtime_error_on(int stream, ErrorCode code, Site site)
     {
-        (void)platform::write_standard(stream, runtime_error_line(code, site) + "\r\n");
+        (void)platform::write_standard(stream, runtime_error_line(code, site).append(line_end));
         std::exit(code);
     }
 
@@ -43,6 +36,13 @@ std::string runtime_error_line(ErrorCode code, Site site)
 void end_with_runtime_error(ErrorCode code, Site site) { end_with_runtime_error_on(1, code, site); }
 
 void end_with_runtime_error_on_standard_error(ErrorCode code, Site site) { end_with_runtime_error_on(2, code, site); }
+
+void write_tool_line(std::string_view tool, std::string_view message)
+{
+    std::string line(tool);
+    line.append(": ").append(message).append("\n");
+    (void)platform::write_standard(2, line);
+}
 
 void write_failure_line(std::string_view tool, std::string_view action, std::string_view file, std::string_view cause)
 {

@@ -26,6 +26,10 @@ std::string runtime_error_line(ErrorCode code, Site site);
 // inputs: the line would land in that input.
 [[noreturn]] void end_with_runtime_error_on_standard_error(ErrorCode code, Site site);
 
+// "tool: message" on standard error: the one writer of a tool's lines there, failures
+// and warnings alike. A failure to write it is let go.
+void write_tool_line(std::string_view tool, std::string_view message);
+
 // "tool: cannot <action> <file>: <cause>" on standard error; a failure to write it is
 // let go.
 void write_failure_line(std::string_view tool, std::string_view action, std::string_view file, std::string_view cause);
