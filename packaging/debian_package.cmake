@@ -1,5 +1,6 @@
-# cpack -G DEB: a Debian package of the programs, their manual pages, the copyright and
-# the changelog. scripts/package.sh builds it with the distribution's hardening flags.
+# cpack -G DEB: a Debian package of the programs, their manual pages, the copyright, the
+# changelog, the README and the example flow. scripts/package.sh builds it with the
+# distribution's hardening flags.
 # A packager names themselves and the project's home page:
 #   cmake -DSUITE_PACKAGE_MAINTAINER="Name <address>" -DSUITE_PACKAGE_HOMEPAGE=https://...
 set(SUITE_PACKAGE_MAINTAINER "Diskette suite packager <packager@example.org>"
@@ -18,7 +19,11 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/packaging/changelog.gz
   VERBATIM)
 add_custom_target(package_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+  ${PROJECT_SOURCE_DIR}/README.md
   DESTINATION ${SUITE_PACKAGE_DOC_DIR})
+# The example flow, to read and to run on a copy: README's "The flow" tells how.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${SUITE_PACKAGE_DOC_DIR}/examples
+  USE_SOURCE_PERMISSIONS)
 
 set(CPACK_PACKAGE_NAME ${SUITE_PACKAGE_NAME})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -37,6 +42,9 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${SUITE_PACKAGE_HOMEPAGE}")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# Depends comes from the programs' shared libraries (dpkg-shlibdeps), so a program that
+# links a library brings its package along. The example flow runs mtools and sqlite3.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "mtools, sqlite3")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -6,7 +6,7 @@ source "$(dirname "$0")/setup.sh"
 suite_need_windows_packages
 SUITE_WINDOWS_DIR=${SUITE_WINDOWS_DIR:-$SUITE_ROOT/build-windows}
 cmake -S "$SUITE_ROOT" -B "$SUITE_WINDOWS_DIR" -DCMAKE_TOOLCHAIN_FILE="$SUITE_ROOT/cmake/mingw-w64.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DSUITE_TESTS=OFF -DSUITE_WERROR=OFF "$@" >/dev/null
+  -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DSUITE_WERROR=OFF "$@" >/dev/null
 cmake --build "$SUITE_WINDOWS_DIR" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >/dev/null
 
 # The manual pages as plain text with CR LF line ends, beside the programs.

@@ -12,7 +12,7 @@ build="$root/build-fuzz"
 source "$root/scripts/setup.sh"
 suite_need_clang
 
-cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DSUITE_FUZZ=ON -DSUITE_TESTS=OFF \
+cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DSUITE_FUZZ=ON -DBUILD_TESTING=OFF \
   -DSUITE_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >/dev/null
 

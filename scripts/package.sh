@@ -14,7 +14,7 @@ log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 # Quiet when it works; the whole log when a stage fails.
 quiet() { "$@" > "$log" 2>&1 || { cat "$log" >&2; echo "package.sh: $1 failed" >&2; exit 1; }; }
-quiet cmake -S "$SUITE_ROOT" -B "$build" -DCMAKE_BUILD_TYPE=None -DSUITE_TESTS=OFF \
+quiet cmake -S "$SUITE_ROOT" -B "$build" -DCMAKE_BUILD_TYPE=None -DBUILD_TESTING=OFF \
   -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
   -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" -DCMAKE_STRIP="$SUITE_ROOT/packaging/strip.sh" "$@"
 quiet cmake --build "$build" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"

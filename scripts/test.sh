@@ -19,18 +19,21 @@ took() { echo "$(((($(now) - $1) + 500000000) / 1000000000)) s"; }
 # can run side by side and still print in order.
 
 # build LABEL BUILD_DIR CMAKE_ARGS...: a build with warnings as errors; its output is
-# shown only when it fails.
+# shown only when it fails. The stage's line begins before the build does, so a first
+# build, which takes a while, is never a silence.
 build() {
   local label=$1 dir=$2 start
   shift 2
   start=$(now)
+  printf '%s: ' "$label"
   if ! SUITE_BUILD_DIR=$dir suite_build -DSUITE_WERROR=ON "$@" >"$work/$label.log" 2>&1; then
+    echo
     cat "$work/$label.log"
     echo "$label: FAILED ($(took "$start"))"
     echo "failed build:${label// /_}" >>"$work/$label.results"
     return 1
   fi
-  echo "$label: built ($(took "$start"))"
+  echo "built ($(took "$start"))"
 }
 
 # tests LABEL BUILD_DIR [CTEST_ARGS...]: the ctest tests of a build (all, or those the
