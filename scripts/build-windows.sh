@@ -21,4 +21,6 @@ for page in "$SUITE_ROOT"/*/*.1 "$SUITE_ROOT"/docs/*.5; do
   [ "$name" != boxindex.1 ] || continue
   MANWIDTH=80 man -l -Tutf8 "$page" 2>/dev/null | col -bx | sed 's/$/\r/' >"$staging/$name.txt"
 done
+# The licence's notice goes with every copy of the programs.
+sed 's/$/\r/' "$SUITE_ROOT/LICENSE" >"$staging/LICENSE.txt"
 (cd "$SUITE_WINDOWS_DIR" && rm -f "$package.zip" && cmake -E tar cf "$package.zip" --format=zip "$package")
