@@ -153,6 +153,10 @@ Failed failed_at(common::Site where)
 struct ListOrder {
     std::uint64_t out_of_order { 0 }; // records whose name sorts before the one above
     std::int64_t first_out_of_order { 0 };
+    // Names that more than one record holds: the search finds whichever copy its halving
+    // meets first. Counted once a name, at the first record that repeats it.
+    std::uint64_t repeated_names { 0 };
+    std::int64_t first_repeat { 0 };
     // Whether the first name after the category record begins with a double quote;
     // nothing for a list with no such record.
     std::optional<bool> first_name_quoted;
@@ -186,6 +190,11 @@ struct State {
     // Record 0 of the list, as read last, is the category record: the search leaves it
     // out, since its lower-case name sorts after the upper-case names that follow it.
     bool list_starts_with_category { false };
+    // The category record's category is longer than CAT holds: the index records given
+    // it get its first 11 bytes, without the closing quote.
+    bool category_is_cut { false };
+    std::uint64_t cut_categories { 0 };
+    std::int64_t first_cut_category { 0 }; // the index record
     // The list does not change during a run: record 0 and the names of the first probes
     // of every search are read from the file once, and blocks of it are kept.
     std::optional<common::BBSREC> list_record_0;
@@ -220,6 +229,8 @@ std::string cause_of(
     if (code == common::error::range) {
         if (where.segment == site::index_too_long.segment)
             return "it holds more than 32767 records";
+        if (where.segment == site::counter_too_large.segment && where.offset == site::counter_too_large.offset)
+            return "it goes on past its 32767th record";
         return "it holds more records than the search reaches (32768)";
     }
     if (code == common::error::disk_read && os_error == 0 && where.segment == site::read_list_record_0.segment
@@ -309,6 +320,8 @@ std::optional<char> ask_mode(State& state)
     }
 }
 
+void check_list_order(State& state);
+
 void open_files(
     State& state, std::string const& index_name, std::string const& list_name, std::string const& output_name)
 {
@@ -319,6 +332,8 @@ void open_files(
         state.refusal = *cause;
         fail(state, common::error::access_denied, site::output_is_an_input);
     }
+    // A failure in reading the list through leaves an existing output as it was.
+    check_list_order(state);
     check(state, state.OUT.create(output_name), site::create_output);
 }
 
@@ -350,8 +365,10 @@ void read_list_record_0(State& state)
     if (state.BBSR.FILENAME.view() != common::category_record_name)
         return;
     state.list_starts_with_category = true;
-    if (state.P != 'D')
+    if (state.P != 'D') {
         state.CATR.assign(state.BBSR.DESC.view());
+        state.category_is_cut = state.BBSR.DESC.view().size() > state.CATR.capacity;
+    }
 }
 
 // One probe of the search: the name of list record MID as the search compares it,
@@ -465,6 +482,7 @@ void check_list_order(State& state)
     std::string_view above;
     std::int64_t first = 0;
     std::optional<HalvingWalk> walk;
+    bool above_repeats = false; // the record above holds the name of the one above it
     for (std::int64_t start = 0; start < end; start += static_cast<std::int64_t>(block_records)) {
         above_block.assign(above);
         above = above_block.view();
@@ -493,24 +511,48 @@ void check_list_order(State& state)
                 state.order.first_name_quoted = name.starts_with('"');
                 if (!whole_list)
                     return;
+            } else if (name_part(name) == name_part(above)) {
+                if (!above_repeats && state.order.repeated_names++ == 0)
+                    state.order.first_repeat = R;
+                above_repeats = true;
+                above = name;
+                continue;
             } else if (name_part(name) < name_part(above) && state.order.out_of_order++ == 0) {
                 state.order.first_out_of_order = R;
             }
+            above_repeats = false;
             above = name;
         }
     }
 }
 
-// The warnings of a run that ended normally: a list out of order, and lookups that
-// found nothing, often because the index's names are not quoted as the list's are.
+// The warnings of a run that ended normally: a list out of order or holding a name more
+// than once or ending inside a record, categories cut, and lookups that found nothing,
+// often because the index's names are not quoted as the list's are.
 void tell_warnings(State const& state)
 {
     common::LossReport losses { tool, state.list_name };
     std::size_t const out_of_order = losses.kind("list records out of name order", common::LossPlace::record);
+    std::size_t const repeated = losses.kind("names listed more than once", common::LossPlace::record);
     if (state.order.out_of_order > 0)
         losses.count(out_of_order, static_cast<std::uint64_t>(state.order.first_out_of_order),
             state.order.out_of_order);
+    if (state.order.repeated_names > 0)
+        losses.count(
+            repeated, static_cast<std::uint64_t>(state.order.first_repeat), state.order.repeated_names);
     losses.tell();
+    // As a fragment at the end of the index is reported; the list's takes no part in the
+    // search, so the run goes on without it.
+    if (std::uint64_t fragment = state.BBS.size_in_bytes() % common::BBSREC::size; fragment > 0)
+        common::tell_warning(tool,
+            state.list_name + ": the file ends inside a record: the " + std::to_string(fragment)
+                + (state.BBS.size_in_bytes() < common::BBSREC::size ? " bytes of the file are left out"
+                                                                    : " bytes after its last whole record are left out"));
+    common::LossReport cut { tool, state.output_name };
+    std::size_t const cut_categories = cut.kind("categories cut to the field", common::LossPlace::record);
+    if (state.cut_categories > 0)
+        cut.count(cut_categories, static_cast<std::uint64_t>(state.first_cut_category), state.cut_categories);
+    cut.tell();
     if (state.lookups.made == 0 || state.lookups.found > 0)
         return;
     common::tell_warning(tool, state.list_name + ": no index name was found in the list");
@@ -531,8 +573,11 @@ void merge_record(State& state)
     ++state.lookups.found;
     if (state.P != 'C')
         state.IDXR.DESC.assign(state.BBSR.DESC.view());
-    if (state.P != 'D' && is_empty_category(state.IDXR.CAT))
+    if (state.P != 'D' && is_empty_category(state.IDXR.CAT)) {
         state.IDXR.CAT.assign(state.CATR.view());
+        if (state.category_is_cut && state.cut_categories++ == 0)
+            state.first_cut_category = state.IC - 1;
+    }
 }
 
 void next_counter(State& state)
@@ -581,7 +626,6 @@ int main(int argc, char** argv)
         state.OUT.write_behind(128);
     if (build.stops_at_16_bit_limits && records > largest_16_bit)
         fail(state, common::error::range, site::index_too_long);
-    check_list_order(state);
     state.IS = static_cast<std::int16_t>(records); // tagmerg8: the low 16 bits, signed
     state.IC = 0;
     check_screen(state, state.screen.write_line("Processing " + std::to_string(state.IS) + " records"),

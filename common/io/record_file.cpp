@@ -55,14 +55,22 @@ Status RecordStore::read(unsigned char* image, std::size_t& got)
         return failure(error::file_not_open);
     if (m_created)
         return failure(error::not_open_for_input);
-    if (!m_block.empty()) {
+    bool from_block = !m_block.empty();
+    if (from_block) {
         bool inside = m_position >= m_block_start && m_position + m_record_size <= m_block_start + m_block_fill;
         if (!inside) {
             m_block_start = m_position;
             m_block_fill = 0;
-            if (auto os_error = m_file.read_at(m_position, m_block.data(), m_block.size(), m_block_fill))
-                return from_os(os_error);
+            // A block that cannot be read whole may hold a bad place past this record:
+            // the record is read by itself, so that the failure, if any, is met at the
+            // record a read of each record by itself meets it.
+            if (m_file.read_at(m_position, m_block.data(), m_block.size(), m_block_fill) != 0) {
+                m_block_fill = 0;
+                from_block = false;
+            }
         }
+    }
+    if (from_block) {
         // At the end of the file the block may hold less than a record.
         std::size_t offset = static_cast<std::size_t>(m_position - m_block_start);
         got = std::min(m_record_size, m_block_fill - std::min(offset, m_block_fill));
@@ -100,8 +108,12 @@ Status RecordStore::next_image(unsigned char const*& image)
         return success();
     m_block_start = m_position;
     m_block_fill = 0;
-    if (auto os_error = m_file.read_at(m_position, m_block.data(), m_block.size(), m_block_fill))
-        return from_os(os_error);
+    // A block that cannot be read whole leaves the record to read(), which reads it by
+    // itself and meets the failure, if any, at the record where it lies.
+    if (m_file.read_at(m_position, m_block.data(), m_block.size(), m_block_fill) != 0) {
+        m_block_fill = 0;
+        return success();
+    }
     image = take_from_block();
     return success();
 }

@@ -157,11 +157,14 @@ TEST(TagmergeLargeIndex, PartialRecordAfter32767WholeOnes)
         int status;
         std::string counter;
         std::string report;
+        std::string errors;
     };
     Row const rows[] = {
         // The counter would pass 32767 before the read that would give 100.
-        { "tagmerge", 201, "32767", "Runtime error 201 at 0003:0002.\r\n" },
-        { "tagmerg8", 100, "-32768", "Runtime error 100 at 0003:0003.\r\n" },
+        { "tagmerge", 201, "32767", "Runtime error 201 at 0003:0002.\r\n",
+            "tagmerge: cannot read idx.rnd: it goes on past its 32767th record\n" },
+        { "tagmerg8", 100, "-32768", "Runtime error 100 at 0003:0003.\r\n",
+            "tagmerg8: cannot read idx.rnd: the file ends inside a record\n" },
     };
     for (auto const& row : rows) {
         SCOPED_TRACE(row.tool);
@@ -171,6 +174,7 @@ TEST(TagmergeLargeIndex, PartialRecordAfter32767WholeOnes)
         RunResult result = merge(row.tool, scratch);
         EXPECT_EQ(result.status, row.status);
         EXPECT_EQ(result.output, screen("32767", row.counter) + row.report);
+        EXPECT_EQ(result.errors, row.errors);
         EXPECT_TRUE(read_file(scratch / "out.rnd") == expected) << "the whole records are not all written";
     }
 }
@@ -278,7 +282,9 @@ TEST(TagmergeLargeList, OrderIsCheckedInListsOfUpTo1048576Records)
         std::string errors;
     };
     Row const rows[] = {
-        { 1'048'576, "tagmerg8: warning: bbs.rnd: 1 list records out of name order (first at record 1)\n" },
+        { 1'048'576,
+            "tagmerg8: warning: bbs.rnd: 1 list records out of name order (first at record 1)\n"
+            "tagmerg8: warning: bbs.rnd: 1 names listed more than once (first at record 2)\n" },
         { 1'048'577, "" },
     };
     for (auto const& row : rows) {
