@@ -32,30 +32,43 @@ prepare() {
   [ -f "$made" ] || { rm -rf "${1:?}"/* "$1"/.n-*; bash "$root/bench/generate.sh" "$1" "$2"; touch "$made"; }
 }
 
-# make_inputs FOLDER INDEX LIST FORMAT: the merger's inputs, as record files and as CSV
-# files: an index of INDEX records whose names run through 0 .. 2 LIST - 1 again and
-# again, and a sorted list of LIST records named 0, 2, 4, ..., so that the even half of
-# the index is found. FORMAT prints a number as the name field; all names are equally
-# long, so their byte order is their number order.
+# make_inputs FOLDER INDEX LIST FORMAT [ORDER]: the merger's inputs, as record files and
+# as CSV files: an index of INDEX records whose names run through 0 .. 2 LIST - 1 again
+# and again, and a sorted list of LIST records named 0, 2, 4, ..., so that the even half
+# of the index is found. FORMAT prints a number as the name field; all names are equally
+# long, so their byte order is their number order. ORDER is that of the index: name (the
+# default), shuffled (the names in random order, a fixed seed), or volume (40 volumes in
+# a row, VOL SW1 to SW40, each holding a fortieth of the names in random order, as a
+# collection catalogued diskette by diskette).
 make_inputs() {
-  local folder=$1 index=$2 list=$3 format=$4
+  local folder=$1 index=$2 list=$3 format=$4 order=${5:-name}
   mkdir -p "$folder"
   [ -f "$folder/.made" ] && return
   awk -v n="$list" -v f="$format" 'BEGIN {
     print "BBSREC"
     for (i = 0; i < n; i++) printf "\"" f "\"\t\"description of %d\"\n", 2 * i, 2 * i
   }' > "$folder/bbs.rec"
-  awk -v n="$list" -v count="$index" -v f="$format" 'BEGIN {
-    print "INDXREC"
-    for (i = 0; i < count; i++) printf "\"" f "\"\t1024\t\"03-17-87\"\t\"SW1\"\t\"\"\t\"\"\n", i % (2 * n)
-  }' > "$folder/idx.rec"
-  "$SUITE_BUILD_DIR/tests/recmake" "$folder/bbs.rec" "$folder/bbs.rnd"
-  "$SUITE_BUILD_DIR/tests/recmake" "$folder/idx.rec" "$folder/idx.rnd"
   awk -v n="$list" -v f="$format" 'BEGIN {
     for (i = 0; i < n; i++) printf "\"" f "\",\"description of %d\"\n", 2 * i, 2 * i }' > "$folder/bbs.csv"
-  awk -v n="$list" -v count="$index" -v f="$format" 'BEGIN {
-    for (i = 0; i < count; i++) printf "\"" f "\",1024,\"03-17-87\",\"SW1\",\"\",\"\"\n", i % (2 * n) }' > "$folder/idx.csv"
-  rm -f "$folder/bbs.rec" "$folder/idx.rec"
+  # One line a record: the sort key (its place in the index), the volume, the name's
+  # number. The random numbers are the minimal standard generator's, exact in awk's
+  # doubles, so every machine makes the same index.
+  awk -v n="$list" -v count="$index" -v order="$order" 'BEGIN {
+    seed = 25
+    for (i = 0; i < count; i++) {
+      seed = (seed * 48271) % 2147483647
+      volume = (order == "volume") ? int(i * 40 / count) : 0
+      key = (order == "name") ? i : volume * 2147483647 + seed
+      printf "%.0f %d %d\n", key, volume + 1, i % (2 * n)
+    }
+  }' | sort -n -k1,1 > "$folder/idx.order"
+  awk -v f="$format" 'BEGIN { print "INDXREC" }
+    { printf "\"" f "\"\t1024\t\"03-17-87\"\t\"SW%d\"\t\"\"\t\"\"\n", $3, $2 }' "$folder/idx.order" > "$folder/idx.rec"
+  awk -v f="$format" '{ printf "\"" f "\",1024,\"03-17-87\",\"SW%d\",\"\",\"\"\n", $3, $2 }' \
+    "$folder/idx.order" > "$folder/idx.csv"
+  "$SUITE_BUILD_DIR/tests/recmake" "$folder/bbs.rec" "$folder/bbs.rnd"
+  "$SUITE_BUILD_DIR/tests/recmake" "$folder/idx.rec" "$folder/idx.rnd"
+  rm -f "$folder/bbs.rec" "$folder/idx.rec" "$folder/idx.order"
   touch "$folder/.made"
 }
 
