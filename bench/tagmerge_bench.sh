@@ -2,7 +2,11 @@
 # The merger beside SQLite doing the same join and beside the I/O floor, at the two
 # sizes of its goals: tagmerge on an index of 32767 records against a list of 32767
 # (the largest it accepts), tagmerg8 on 1,000,000 against 1,000,000. Half of the index
-# names are in the list. SQLite imports the same names and descriptions from CSV,
+# names are in the list. Each size is measured with the index in three orders: name
+# order, as the database exports it sorted; shuffled (a fixed seed); and volume order,
+# 40 volumes each holding a fortieth of the names in random order, as a real index is
+# in the order of its diskettes. The shuffled order's time is also given beside the name
+# order's (x_name). SQLite imports the same names and descriptions from CSV,
 # copies the description and the category into the index rows whose description is empty
 # and whose name is in the list, and exports the index: all of it timed. The floor
 # (bench/io_floor.cpp) reads both record files whole and writes as many bytes as the
@@ -44,14 +48,16 @@ SELECT * FROM idx;
 SQL
 
 met=0 missed=0
-printf '%-9s %9s %9s %8s %8s %9s %7s %-22s %-4s %9s %9s %-4s\n' \
-  program index list seconds sqlite_s x_sqlite x_floor goal met peak_KB peak_L/10 flat
-# size TOOL INDEX LIST FORMAT SQLITE_GOAL FLOOR_GOAL (FLOOR_GOAL "-" when there is none)
+printf '%-9s %-8s %9s %9s %8s %8s %9s %7s %6s %-32s %-4s %9s %9s %-4s\n' \
+  program order index list seconds sqlite_s x_sqlite x_floor x_name goal met peak_KB peak_L/10 flat
+# size TOOL ORDER INDEX LIST FORMAT SQLITE_GOAL FLOOR_GOAL NAME_GOAL ("-" for no goal):
+# NAME_GOAL bounds the time beside the same build's name-order row, measured before.
+declare -A name_seconds
 size() {
-  local tool=$1 index=$2 list=$3 format=$4 sqlite_goal=$5 floor_goal=$6
-  local folder="$work/$tool-$index-$list" small="$work/$tool-$index-$((list / 10))"
-  make_inputs "$folder" "$index" "$list" "$format"
-  make_inputs "$small" "$index" $((list / 10)) "$format"
+  local tool=$1 order=$2 index=$3 list=$4 format=$5 sqlite_goal=$6 floor_goal=$7 name_goal=$8
+  local folder="$work/$tool-$order-$index-$list" small="$work/$tool-$order-$index-$((list / 10))"
+  make_inputs "$folder" "$index" "$list" "$format" "$order"
+  make_inputs "$small" "$index" $((list / 10)) "$format" "$order"
   cd "$folder"
   microseconds_of "$bin/$tool" idx.rnd bbs.rnd out.rnd
   # The figures only count if the run did the job: the even half of the names found.
@@ -70,8 +76,9 @@ size() {
     floor_ratios+="$(awk -v a="$tool_us" -v b="$elapsed" 'BEGIN { print a / b }')"$'\n'
     tool_times+="$tool_us"$'\n'
   done
-  local seconds sqlite_seconds x_sqlite x_floor verdict=yes peak_large peak_small flat goal
+  local seconds sqlite_seconds x_sqlite x_floor x_name=- verdict=yes peak_large peak_small flat goal
   seconds=$(printf '%s' "$tool_times" | median)
+  [ "$order" = name ] && name_seconds[$tool]=$seconds
   sqlite_seconds=$(printf '%s' "$sqlite_times" | median)
   x_sqlite=$(printf '%s' "$sqlite_ratios" | median)
   x_floor=$(printf '%s' "$floor_ratios" | median)
@@ -80,6 +87,13 @@ size() {
   if [ "$floor_goal" != - ]; then
     goal+=",${floor_goal}x floor"
     awk -v r="$x_floor" -v g="$floor_goal" 'BEGIN { exit !(r <= g) }' || verdict=NO
+  fi
+  if [ "$order" != name ] && [ -n "${name_seconds[$tool]:-}" ]; then
+    x_name=$(awk -v a="$seconds" -v b="${name_seconds[$tool]}" 'BEGIN { printf "%.2f", a / b }')
+  fi
+  if [ "$name_goal" != - ]; then
+    goal+=",${name_goal}x name"
+    awk -v r="$x_name" -v g="$name_goal" 'BEGIN { exit !(r <= g) }' || verdict=NO
   fi
   peak_large=$(peak_kb "$folder" "$bin/$tool" idx.rnd bbs.rnd out.rnd)
   peak_small=$(peak_kb "$small" "$bin/$tool" idx.rnd bbs.rnd out.rnd)
@@ -91,12 +105,21 @@ size() {
   if [ "$verdict" = yes ]; then met=$((met + 1)); else missed=$((missed + 1)); fi
   if [ "$flat" = yes ]; then met=$((met + 1)); else missed=$((missed + 1)); fi
   cd "$root"
-  awk -v t="$tool" -v i="$index" -v l="$list" -v s="$seconds" -v q="$sqlite_seconds" -v xs="$x_sqlite" \
-    -v xf="$x_floor" -v g="$goal" -v m="$verdict" -v k="$peak_large" -v k2="$peak_small" -v fm="$flat" \
-    'BEGIN { printf "%-9s %9d %9d %8.4f %8.4f %8.3f %7.2f %-22s %-4s %9d %9d %-4s\n", t, i, l, s / 1e6, q / 1e6, xs, xf, g, m, k, k2, fm }'
+  awk -v t="$tool" -v o="$order" -v i="$index" -v l="$list" -v s="$seconds" -v q="$sqlite_seconds" \
+    -v xs="$x_sqlite" -v xf="$x_floor" -v xn="$x_name" -v g="$goal" -v m="$verdict" -v k="$peak_large" \
+    -v k2="$peak_small" -v fm="$flat" \
+    'BEGIN { printf "%-9s %-8s %9d %9d %8.4f %8.4f %8.3f %7.2f %6s %-32s %-4s %9d %9d %-4s\n", t, o, i, l, s / 1e6, q / 1e6, xs, xf, xn, g, m, k, k2, fm }'
 }
 
-size tagmerge 32767 32767 '%06d  .ZIP' 0.25 3
-size tagmerg8 1000000 1000000 '%07d .ZIP' 0.3 -
+for order in name shuffled volume; do
+  name_goal=-
+  [ "$order" = shuffled ] && name_goal=1.25
+  size tagmerge "$order" 32767 32767 '%06d  .ZIP' 0.15 1.8 "$name_goal"
+done
+for order in name shuffled volume; do
+  name_goal=-
+  [ "$order" = shuffled ] && name_goal=1.25
+  size tagmerg8 "$order" 1000000 1000000 '%07d .ZIP' 0.15 - "$name_goal"
+done
 echo
 echo "goals met: $met, not met: $missed (speed; memory at most 8 MB and the same at both list sizes)"

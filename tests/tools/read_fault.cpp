@@ -32,7 +32,8 @@ Fault const& fault()
         std::size_t at = spec.rfind('@');
         if (at == std::string_view::npos)
             return read;
-        read.name = "/" + std::string(spec.substr(0, at));
+        read.name.push_back('/');
+        read.name.append(spec.substr(0, at));
         read.offset = std::strtoull(std::string(spec.substr(at + 1)).c_str(), nullptr, 10);
         read.set = true;
         return read;
