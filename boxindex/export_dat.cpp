@@ -1,0 +1,107 @@
+#include "boxindex/export_dat.h"
+
+#include "boxindex/export_text.h"
+
+#include <string_view>
+
+namespace boxindex {
+
+namespace {
+    // XML 1.0 allows no control character but tab, line feed and carriage return, not
+    // even as a reference: any other becomes U+FFFD. Those three are written as
+    // references, which a reader keeps in an attribute, where it would otherwise turn
+    // them into spaces.
+    void put_escaped(std::string& xml, std::string_view text)
+    {
+        for (char const byte : valid_utf8(text)) {
+            switch (byte) {
+            case '&':
+                xml += "&amp;";
+                break;
+            case '<':
+                xml += "&lt;";
+                break;
+            case '>':
+                xml += "&gt;";
+                break;
+            case '"':
+                xml += "&quot;";
+                break;
+            case '\'':
+                xml += "&apos;";
+                break;
+            case '\t':
+                xml += "&#9;";
+                break;
+            case '\n':
+                xml += "&#10;";
+                break;
+            case '\r':
+                xml += "&#13;";
+                break;
+            default:
+                if (static_cast<unsigned char>(byte) < 0x20)
+                    xml += "\xEF\xBF\xBD";
+                else
+                    xml += byte;
+            }
+        }
+    }
+
+    void put_element(std::string& xml, std::string_view indent, std::string_view name, std::string_view text)
+    {
+        xml += indent;
+        xml += '<';
+        xml += name;
+        xml += '>';
+        put_escaped(xml, text);
+        xml += "</";
+        xml += name;
+        xml += ">\n";
+    }
+
+    void put_attribute(std::string& xml, std::string_view name, std::string_view value)
+    {
+        xml += ' ';
+        xml += name;
+        xml += "=\"";
+        put_escaped(xml, value);
+        xml += '"';
+    }
+}
+
+std::string export_dat(CatalogueView const& catalogue)
+{
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<!DOCTYPE datafile PUBLIC \"-//Logiqx//DTD ROM Management Datafile//EN\" "
+                      "\"http://www.logiqx.com/Dats/datafile.dtd\">\n"
+                      "<datafile>\n"
+                      "\t<header>\n";
+    put_element(xml, "\t\t", "name", catalogue.name);
+    put_element(xml, "\t\t", "description", catalogue.name);
+    put_element(xml, "\t\t", "author", "boxindex");
+    xml += "\t</header>\n";
+    for (auto const& volume : catalogue.volumes) {
+        xml += "\t<game";
+        put_attribute(xml, "name", volume.image_name);
+        xml += ">\n";
+        put_element(xml, "\t\t", "description", shown_volume_name(volume));
+        for (auto const& file : volume.files) {
+            xml += "\t\t<rom";
+            put_attribute(xml, "name", file.path);
+            put_attribute(xml, "size", std::to_string(file.size));
+            if (!file.crc32.empty())
+                put_attribute(xml, "crc", file.crc32);
+            if (!file.md5.empty())
+                put_attribute(xml, "md5", file.md5);
+            if (!file.sha1.empty())
+                put_attribute(xml, "sha1", file.sha1);
+            xml += "/>\n";
+        }
+        xml += "\t</game>\n";
+    }
+    xml += "</datafile>\n";
+    return xml;
+}
+
+}
