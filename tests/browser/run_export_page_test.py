@@ -1,0 +1,109 @@
+"""The web page boxindex exports, in a real browser: makes the example box's catalogue and
+one of 10,000 files, exports both as pages, and has export_page_test.mjs drive Chromium
+through them. Skips (status 77) with a line saying why only where no browser can run.
+
+Usage: run_export_page_test.py BOXINDEX CATALOGUE_MAKE WORK_DIR"""
+import json
+import os
+import shutil
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "export"))
+from catalogue_fill import Catalogue  # noqa: E402
+
+BOXINDEX, CATALOGUE_MAKE, WORK = sys.argv[1:4]
+EXAMPLES = os.path.join(HERE, "..", "..", "examples", "diskettes")
+
+# The example list's descriptions, as a list of the box gives them, and three of the
+# test's own: markup, an accent of CP437 and line art.
+PCBFILES = [
+    ("DISKCAT.ZIP", "Catalogues the files on a box of diskettes,\nwith labels and a printed index"),
+    ("LABELER.ARC", 'Prints diskette labels ("3.5" and 5.25")\non tractor-feed label stock\nneeds 256K'),
+    ("TXTVIEW.EXE", "Text file viewer with search"),
+    ("UNPACK.EXE", "Unpacks ARC, ZIP and ZOO archives"),
+]
+EXTRA = [
+    ("README", "<script>alert(1)</script>"),
+    ("GAMES.TXT", "Jeux de caf\u00e9 et d'\u00e9checs"),
+    ("UNPACK.C", "\u2554\u2550\u2550\u2550\u2550\u2557\n\u2551 C  \u2551\n\u255a\u2550\u2550\u2550\u2550\u255d source"),
+]
+
+
+def skip(reason):
+    print("skipped: " + reason)
+    sys.exit(77)
+
+
+def export_page(catalogue, page):
+    subprocess.run([BOXINDEX, "export", catalogue, "html", page], check=True)
+
+
+def example_box():
+    catalogue_path = os.path.join(WORK, "example-box.db")
+    catalogue = Catalogue(CATALOGUE_MAKE, catalogue_path)
+    files = []
+    for name in ("SW7", "SW8"):
+        folder = os.path.join(EXAMPLES, name)
+        catalogue.add_folder(folder, name)
+        files += [os.path.relpath(os.path.join(root, file), folder)
+                  for root, _, names in os.walk(folder) for file in names]
+    catalogue.add_list("PCBFILES.LST", PCBFILES)
+    catalogue.add_list("EXTRA.LST", EXTRA)
+    catalogue.close()
+    page = os.path.join(WORK, "example-box.html")
+    export_page(catalogue_path, page)
+    case = {
+        "files": files,
+        "searches": [
+            {"query": "labeler", "shows": ["LABELER.ARC"]},                 # a name
+            {"query": "viewer", "shows": ["TXTVIEW.EXE"]},                  # a word of a description
+            {"query": "box diskettes", "shows": ["DISKCAT.ZIP"]},           # every word must match
+            {"query": "caf\u00e9", "shows": ["GAMES.TXT"]},                 # an accent from CP437
+            {"query": "ECHECS", "shows": ["GAMES.TXT"]},                    # case and accent left out
+            {"query": "alert", "shows": ["README"]},
+            {"query": "nothing-like-this", "shows": []},
+        ],
+        "shown_as_text": ["<script>alert(1)</script>", EXTRA[2][1]],
+    }
+    case_path = os.path.join(WORK, "example-box.json")
+    with open(case_path, "w") as file:
+        json.dump(case, file)
+    return case_path, page
+
+
+def large_box(volumes=100, files_each=100):
+    catalogue_path = os.path.join(WORK, "large-box.db")
+    catalogue = Catalogue(CATALOGUE_MAKE, catalogue_path)
+    entries = []
+    for volume in range(volumes):
+        volume_id = catalogue.add_volume("DISK%03d" % volume, "box/DISK%03d.img" % volume, label="SHAREWARE %d" % volume,
+                                         file_system="FAT12")
+        for number in range(volume * files_each, (volume + 1) * files_each):
+            name = "FILE%d.ZIP" % number
+            catalogue.add_file(volume_id, name, 1000 + number * 37 % 50000)
+            entries.append((name, "Program number %d of the box, with a description of some length" % number))
+    catalogue.add_list("LARGE.LST", entries)
+    catalogue.close()
+    page = os.path.join(WORK, "large-box.html")
+    export_page(catalogue_path, page)
+    return page
+
+
+def main():
+    if shutil.which("node") is None:
+        skip("no node on PATH (Debian package nodejs)")
+    if not os.path.isdir(os.path.join(HERE, "node_modules", "playwright-core")):
+        skip("playwright-core is not installed: run npm ci in tests/browser (the set-up script does)")
+    if shutil.which("chromium") is None and shutil.which("chromium-browser") is None:
+        skip("no chromium on PATH (Debian package chromium)")
+    shutil.rmtree(WORK, ignore_errors=True)
+    os.makedirs(WORK)
+    case, page = example_box()
+    large = large_box()
+    done = subprocess.run(["node", os.path.join(HERE, "export_page_test.mjs"), case, page, WORK, large])
+    sys.exit(done.returncode)
+
+
+main()
