@@ -47,6 +47,25 @@ suite_need_clang() {
 # The test command also builds the Debian package and checks it with lintian.
 suite_need_test_packages() {
   suite_need_packages lintian dpkg-dev "$@"
+  suite_need_export_test_tools
+}
+
+# boxindex's export tests read each format back with python3's own modules and xmllint;
+# the web page's test drives Debian's Chromium through playwright-core, the one package
+# taken from the npm registry (tests/browser/package-lock.json). Where the browser or
+# its driver cannot be installed, that test says so and skips.
+suite_need_export_test_tools() {
+  local missing=()
+  command -v python3 >/dev/null || missing+=(python3)
+  command -v xmllint >/dev/null || missing+=(libxml2-utils)
+  command -v node >/dev/null || missing+=(nodejs)
+  command -v npm >/dev/null || missing+=(npm)
+  suite_install "${missing[@]}"
+  command -v chromium >/dev/null || suite_install chromium ||
+    echo "== chromium cannot be installed: the browser test will skip"
+  [ -d "$SUITE_ROOT/tests/browser/node_modules/playwright-core" ] ||
+    (cd "$SUITE_ROOT/tests/browser" && npm ci --no-audit --no-fund --loglevel=error >/dev/null) ||
+    echo "== playwright-core cannot be installed: the browser test will skip"
 }
 
 # The cross compiler and Wine, for the Windows programs: only what a 64-bit program
