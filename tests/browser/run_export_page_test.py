@@ -46,7 +46,7 @@ def example_box():
     files = []
     for name in ("SW7", "SW8"):
         folder = os.path.join(EXAMPLES, name)
-        catalogue.add_folder(folder, name)
+        catalogue.add_folder(folder, name, image_path="examples/diskettes/" + name)
         files += [os.path.relpath(os.path.join(root, file), folder)
                   for root, _, names in os.walk(folder) for file in names]
     catalogue.add_list("PCBFILES.LST", PCBFILES)

@@ -50,9 +50,9 @@ class Catalogue:
             (volume_id, path, cp437(path), field, cp437(field), size, date, time, attributes, *sums, archive_format))
         return cursor.lastrowid
 
-    def add_folder(self, folder, image_name, label=None):
+    def add_folder(self, folder, image_name, label=None, image_path=None):
         """A folder as a volume: every file under it, its checksums from its bytes."""
-        volume_id = self.add_volume(image_name, folder, label=label)
+        volume_id = self.add_volume(image_name, image_path or folder, label=label)
         for root, dirs, files in os.walk(folder):
             dirs.sort()
             for name in sorted(files):
