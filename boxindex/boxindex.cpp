@@ -2,6 +2,7 @@
 // one SQLite database file, and shows or exports it.
 #include "boxindex/command_line.h"
 #include "boxindex/commands.h"
+#include "boxindex/export_command.h"
 #include "common/cli/program_help.h"
 #include "common/cli/report.h"
 #include "platform/keyboard_break.h"
@@ -21,11 +22,13 @@ constexpr std::array<std::string_view, 5> usage_lines = {
     "usage: boxindex add [--charset NAME] [--replace] [--quiet] CATALOG IMAGE|FOLDER...",
     "       boxindex lists [--layout NAME] [--charset NAME] [--volumes PATTERN] [--category TEXT] CATALOG LIST...",
     "       boxindex show CATALOG [WORD]",
-    "       boxindex export CATALOG FORMAT OUT",
+    "       boxindex export [--charset NAME] [--lines] CATALOG FORMAT OUT",
 };
 
 // One line a command.
-constexpr std::array<boxindex::Command, 0> commands = {};
+constexpr std::array<boxindex::Command, 1> commands = {
+    boxindex::Command { "export", boxindex::export_syntax, boxindex::run_export },
+};
 
 boxindex::Command const* find_command(std::string_view name)
 {
