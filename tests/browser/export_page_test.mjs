@@ -65,7 +65,7 @@ try {
 }
 
 try {
-  const context = await browser.newContext({ viewport: { width: 1200, height: 900 } });
+  const context = await browser.newContext({ viewport: { width: 1100, height: 600 } });
   const page = await context.newPage();
   const pageUrl = pathToFileURL(pagePath).href;
   const consoleErrors = [];
