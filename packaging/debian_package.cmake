@@ -1,12 +1,9 @@
 # cpack -G DEB: a Debian package of the programs, their manual pages, the copyright, the
 # changelog, the README and the example flow. scripts/package.sh builds it with the
 # distribution's hardening flags.
-# A packager names themselves and the project's home page:
+# A packager names themselves and the project's home page (the settings are made in the
+# top CMakeLists.txt, before the programs that name the home page):
 #   cmake -DSUITE_PACKAGE_MAINTAINER="Name <address>" -DSUITE_PACKAGE_HOMEPAGE=https://...
-set(SUITE_PACKAGE_MAINTAINER "Diskette suite packager <packager@example.org>"
-  CACHE STRING "Maintainer field of the Debian package and signature of its changelog")
-set(SUITE_PACKAGE_HOMEPAGE "https://example.org/diskette-suite"
-  CACHE STRING "Homepage field of the Debian package")
 
 set(SUITE_PACKAGE_NAME diskette-suite)
 set(SUITE_PACKAGE_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/${SUITE_PACKAGE_NAME})

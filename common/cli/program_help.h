@@ -14,10 +14,12 @@ struct ProgramHelp {
     std::span<std::string_view const> usage_lines;
 };
 
-// With "--help" or "--version" as the only argument, writes the usage lines and
-// "see PROGRAM(1)", or "PROGRAM (diskette suite) VERSION", each line ending in CR LF, and
-// ends the program with status 0; anything else returns at once. Nothing is read and no
-// file is touched. Text that cannot be written is reported, and the status is 1.
+// With "--help" or "--version" as the only argument, writes the usage lines, a line for
+// each of the two options as GNU programs list theirs, "see PROGRAM(1)" and the home
+// page; or "PROGRAM (diskette suite) VERSION" with the copyright, licence and warranty
+// lines. Each line ends in CR LF, and the program ends with status 0; anything else
+// returns at once. Nothing is read and no file is touched. Text that cannot be written
+// is reported, and the status is 1.
 void answer_help_or_version(ProgramHelp const& help, int argc, char** argv);
 
 // Writes the usage lines and ends the program with status 2 (1 when they cannot be

@@ -131,12 +131,22 @@ TEST(Help, HelpAndVersionAloneAnswerWithStatus0AndTouchNothing)
 
         RunResult help = run_in(scratch, program, { "--help" });
         EXPECT_EQ(help.status, 0);
-        EXPECT_EQ(help.output, program.usage + "see " + program.name + "(1)\r\n");
+        EXPECT_EQ(help.output,
+            program.usage
+                + "      --help     display this help and exit\r\n"
+                  "      --version  output version information and exit\r\n"
+                  "see "
+                + program.name + "(1)\r\ndiskette suite home page: <" SUITE_HOME_PAGE ">\r\n");
         EXPECT_EQ(help.errors, "");
 
         RunResult version = run_in(scratch, program, { "--version" });
         EXPECT_EQ(version.status, 0);
-        EXPECT_EQ(version.output, program.name + " (diskette suite) " SUITE_PROJECT_VERSION "\r\n");
+        EXPECT_EQ(version.output,
+            program.name
+                + " (diskette suite) " SUITE_PROJECT_VERSION "\r\n"
+                  "Copyright (C) 2026 the diskette suite authors\r\n"
+                  "License: MIT <https://opensource.org/licenses/MIT>\r\n"
+                  "There is NO WARRANTY, to the extent permitted by law.\r\n");
         EXPECT_EQ(version.errors, "");
 
         EXPECT_EQ(folder_listing(scratch), before);
