@@ -3,8 +3,11 @@
 // of the system folder), started as a child process that the caller waits for.
 #include "platform/file_handle.h"
 
+#include <chrono>
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -44,6 +47,30 @@ std::string command_interpreter_name();
 // file: the shell then looks the command up on the search path instead. (cmd.exe has
 // rules of its own: never.)
 bool is_here_but_not_executable(std::string const& name);
+
+// A program run to completion with its standard output taken into memory: standard
+// input is empty and standard error is dropped. A child that outlives its time limit, or
+// writes more than its output limit, is killed (with every process it started), so a
+// program that loops or floods costs no more than the limits.
+struct CapturedRun {
+    // The program (a name without "/" is looked up on the search path) and its arguments.
+    std::vector<std::string> arguments;
+    // The child's current directory; empty: this program's.
+    std::string working_directory;
+    std::chrono::milliseconds time_limit { 0 }; // 0: none
+    std::size_t output_limit { 64 * 1024 * 1024 };
+};
+
+struct CapturedResult {
+    std::string output;
+    // The exit status when the child ended by itself; -1 when a signal ended it.
+    int exit_status { -1 };
+    bool ended_by_time_limit { false };
+    bool ended_by_output_limit { false };
+};
+
+// Fails only when the child cannot be started or waited for (ENOENT: no such program).
+[[nodiscard]] OsError run_captured(CapturedRun const& run, CapturedResult& result);
 
 // Runs the old command interpreter's tail "/C command": the command after "/C " goes to
 // the shell, and the call returns when it has ended. While it runs, the keyboard break

@@ -100,3 +100,14 @@ OsError run_command_interpreter(std::string_view command_tail)
 }
 
 }
+
+namespace platform {
+
+// boxindex, the one caller, is a POSIX program; the Windows build has no use for this.
+OsError run_captured(CapturedRun const&, CapturedResult& result)
+{
+    result = CapturedResult {};
+    return ENOSYS;
+}
+
+}

@@ -1,6 +1,7 @@
 // The shell child process: which first word is taken from the current folder, and how
 // the keyboard break, the environment and the wait behave around a command.
 #include "platform/child_process.h"
+#include "platform/scratch_folder.h"
 
 #include "tests/support/scratch.h"
 
@@ -128,4 +129,78 @@ TEST(ChildProcess, TheDestructorWaitsForARunningChild)
         EXPECT_TRUE(child.is_running());
     }
     EXPECT_EQ(suite_test::read_file(marker), "ended\n");
+}
+
+// A program run with its output captured, under a time limit and an output limit.
+TEST(CapturedRun, TakesOutputAndStatusInTheGivenFolder)
+{
+    ScratchDir scratch;
+    platform::CapturedRun run;
+    run.arguments = { "sh", "-c", "pwd; echo to-stderr >&2; exit 3" };
+    run.working_directory = scratch.path().string();
+    run.time_limit = std::chrono::seconds(30);
+    platform::CapturedResult result;
+    ASSERT_EQ(platform::run_captured(run, result), 0);
+    EXPECT_EQ(result.output, fs::canonical(scratch.path()).string() + "\n");
+    EXPECT_EQ(result.exit_status, 3);
+    EXPECT_FALSE(result.ended_by_time_limit);
+    EXPECT_FALSE(result.ended_by_output_limit);
+}
+
+TEST(CapturedRun, AChildPastItsLimitsIsKilled)
+{
+    struct Row {
+        std::vector<std::string> arguments;
+        std::size_t output_limit;
+        bool by_time;
+        bool by_output;
+        std::size_t output_size;
+    };
+    Row const rows[] = {
+        { { "sh", "-c", "echo partial; sleep 60" }, 1000, true, false, 8 },
+        // Its output closed, the child still counts against the time limit.
+        { { "sh", "-c", "exec >&-; sleep 60" }, 1000, true, false, 0 },
+        // A grandchild goes with the child.
+        { { "sh", "-c", "sleep 60 & wait" }, 1000, true, false, 0 },
+        { { "yes" }, 100000, false, true, 100000 },
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.arguments.back());
+        platform::CapturedRun run;
+        run.arguments = row.arguments;
+        run.time_limit = std::chrono::milliseconds(300);
+        run.output_limit = row.output_limit;
+        platform::CapturedResult result;
+        ASSERT_EQ(platform::run_captured(run, result), 0);
+        EXPECT_EQ(result.ended_by_time_limit, row.by_time);
+        EXPECT_EQ(result.ended_by_output_limit, row.by_output);
+        EXPECT_EQ(result.output.size(), row.output_size);
+        EXPECT_EQ(result.exit_status, -1);
+    }
+}
+
+TEST(CapturedRun, AMissingProgramIsAnError)
+{
+    platform::CapturedRun run;
+    run.arguments = { "no-such-program-anywhere" };
+    platform::CapturedResult result;
+    EXPECT_EQ(platform::run_captured(run, result), ENOENT);
+}
+
+TEST(ScratchFolder, GoesWithAllItHoldsAndNothingItLinksTo)
+{
+    ScratchDir outside;
+    suite_test::write_file(outside / "kept", "kept");
+    std::string path;
+    {
+        platform::ScratchFolder folder;
+        ASSERT_EQ(folder.create("child-test-"), 0);
+        path = folder.path();
+        EXPECT_TRUE(fs::is_directory(path));
+        fs::create_directories(fs::path(path) / "a" / "b");
+        suite_test::write_file(fs::path(path) / "a" / "b" / "file", "x");
+        fs::create_directory_symlink(outside.path(), fs::path(path) / "link");
+    }
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(suite_test::read_file(outside / "kept"), "kept");
 }
