@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,10 +60,13 @@ struct CapturedRun {
     std::string working_directory;
     std::chrono::milliseconds time_limit { 0 }; // 0: none
     std::size_t output_limit { 64 * 1024 * 1024 };
+    // Given the output piece by piece as it comes, in place of keeping it in the result.
+    std::function<void(std::string_view)> output_sink;
 };
 
 struct CapturedResult {
-    std::string output;
+    std::string output; // empty when an output sink takes it
+    std::size_t output_size { 0 };
     // The exit status when the child ended by itself; -1 when a signal ended it.
     int exit_status { -1 };
     bool ended_by_time_limit { false };

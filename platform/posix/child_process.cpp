@@ -310,13 +310,17 @@ OsError run_captured(CapturedRun const& run, CapturedResult& result)
             continue;
         if (got <= 0)
             break;
-        std::size_t room = run.output_limit - result.output.size();
-        if (static_cast<std::size_t>(got) > room) {
-            result.output.append(buffer, room);
+        std::size_t room = run.output_limit - result.output_size;
+        std::string_view piece(buffer, std::min(room, static_cast<std::size_t>(got)));
+        if (run.output_sink)
+            run.output_sink(piece);
+        else
+            result.output += piece;
+        result.output_size += piece.size();
+        if (piece.size() < static_cast<std::size_t>(got)) {
             result.ended_by_output_limit = true;
             break;
         }
-        result.output.append(buffer, static_cast<std::size_t>(got));
     }
     output.close_read();
     int status = 0;

@@ -179,6 +179,21 @@ TEST(CapturedRun, AChildPastItsLimitsIsKilled)
     }
 }
 
+TEST(CapturedRun, ASinkTakesTheOutputPieceByPiece)
+{
+    platform::CapturedRun run;
+    run.arguments = { "sh", "-c", "head -c 300000 /dev/zero" };
+    run.output_limit = 200000;
+    std::size_t taken = 0;
+    run.output_sink = [&](std::string_view piece) { taken += piece.size(); };
+    platform::CapturedResult result;
+    ASSERT_EQ(platform::run_captured(run, result), 0);
+    EXPECT_EQ(taken, 200000u);
+    EXPECT_EQ(result.output_size, 200000u);
+    EXPECT_TRUE(result.output.empty());
+    EXPECT_TRUE(result.ended_by_output_limit);
+}
+
 TEST(CapturedRun, AMissingProgramIsAnError)
 {
     platform::CapturedRun run;
