@@ -43,5 +43,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # links a library brings its package along. The example flow runs mtools and sqlite3.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "mtools, sqlite3")
+# boxindex reads the older archive kinds (ARC, ARJ, ZOO, PAK) through lsar and unar.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "unar")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -8,7 +8,12 @@ SUITE_BUILD_DIR=${SUITE_BUILD_DIR:-$SUITE_ROOT/build}
 suite_need_packages() {
   local missing=() package
   # boxindex: its catalogue, its image reading and checksums, and its tests' ISO images.
-  for package in "$@" pkg-config libsqlite3-dev libtsk-dev libssl-dev xorriso; do
+  # What is inside the images: archives (libarchive, and unar for the older kinds), lsar's
+  # listings (JSON), CRC-32 (zlib), the imaging programs' formats (libdsk); and the
+  # archivers and dsktrans that make the tests' archives and images.
+  for package in "$@" pkg-config libsqlite3-dev libtsk-dev libssl-dev xorriso \
+    zlib1g-dev libarchive-dev nlohmann-json3-dev libdsk4-dev unar \
+    zip jlha-utils arj arc 7zip libdsk-utils; do
     dpkg-query -W -f '${Status}' "$package" 2>/dev/null | grep -q 'ok installed' || missing+=("$package")
   done
   command -v cmake >/dev/null || missing+=(cmake)
