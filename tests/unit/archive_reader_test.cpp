@@ -117,8 +117,10 @@ TEST(ArchiveReader, AMemberClaimingFourGibibytesCostsNoMoreThanTheByteLimit)
 TEST(ArchiveReader, TenThousandMembersAreReadAndOneMoreThanTheLimitIsNot)
 {
     std::vector<File> files;
-    for (int at = 0; at < 10000; ++at)
-        files.push_back(File { "F" + std::to_string(at) + ".TXT", std::to_string(at) });
+    for (int at = 0; at < 10000; ++at) {
+        std::string number = std::to_string(at);
+        files.push_back(File { "F" + number + ".TXT", number });
+    }
     std::string zip = suite_test::stored_zip(files);
     boxindex::ArchiveLimits limits;
     limits.members = 10000;
