@@ -56,18 +56,25 @@ build_image() {
   printf '    %s.img: built from diskettes/%s/: %s\n' "$volume" "$volume" "${entries[*]#diskettes/"$volume"/}"
 }
 
+has_image() { [[ -e $1.img || -L $1.img ]]; }
+
+# Every volume has its image or the folder to build it from before anything is written.
+for volume in "${volumes[@]}"; do
+  if ! has_image "$volume" && [[ ! -d diskettes/$volume ]]; then
+    echo "run-flow.sh: $volume.img: no such image, and no folder diskettes/$volume/ to build it from" >&2
+    exit 1
+  fi
+done
+
 step "The box ${volumes[*]/%/.img}: an image already here is taken as it is, a missing one is built with mtools from its folder of diskettes/"
 made=$(mktemp -d ./.flow-images.XXXXXX)
 trap 'rm -rf "$made"' EXIT
 for ((n = FIRST; n < FIRST + COUNT; n++)); do
   volume=$PREFIX$n
-  if [[ -e $volume.img || -L $volume.img ]]; then
+  if has_image "$volume"; then
     printf '    %s.img: taken as it is\n' "$volume"
-  elif [[ -d diskettes/$volume ]]; then
-    build_image "$volume" "$n"
   else
-    echo "run-flow.sh: $volume.img: no such image, and no folder diskettes/$volume/ to build it from" >&2
-    exit 1
+    build_image "$volume" "$n"
   fi
 done
 rm -rf "$made"

@@ -148,7 +148,7 @@ TEST(Flow, AnImageOfTheBoxIsTakenAsItIsRunAfterRun)
         scratch.keep();
 }
 
-TEST(Flow, AVolumeWithNeitherImageNorFolderStopsTheFlowBeforeTheDatabase)
+TEST(Flow, AVolumeWithNeitherImageNorFolderStopsTheFlowBeforeItWritesAnything)
 {
     ASSERT_NO_FATAL_FAILURE(expect_flow_tools());
     ScratchDir scratch;
@@ -157,6 +157,7 @@ TEST(Flow, AVolumeWithNeitherImageNorFolderStopsTheFlowBeforeTheDatabase)
     RunResult result = run_flow(scratch);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.errors, "run-flow.sh: SW9.img: no such image, and no folder diskettes/SW9/ to build it from\n");
+    EXPECT_FALSE(fs::exists(scratch / "SW8.img")) << "an image was built all the same";
     EXPECT_FALSE(fs::exists(scratch / "collection.db"));
     if (HasFailure())
         scratch.keep();
