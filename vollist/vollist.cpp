@@ -116,6 +116,31 @@ bool holds_date_after(std::string_view item, std::size_t item_column, std::size_
     return false;
 }
 
+// The date columns of a volume line, 24 to 31.
+constexpr std::size_t date_column = 24;
+constexpr std::size_t date_width = 8;
+
+// The number of two digits, -1 when they are not two digits.
+int two_digit_number(char tens, char units)
+{
+    return is_digit(tens) && is_digit(units) ? (tens - '0') * 10 + (units - '0') : -1;
+}
+
+// Columns 24 to 31 of an entry hold a date in the form the volume lines pass on,
+// mm-dd-yy: a month of 1 to 12 (a blank before a single digit, as DOS writes it), a day
+// of 1 to 31 and a year of two digits, with "-" between them and no further digit in
+// column 32. An ISO date (1987-03-17 gives 1987-03-), a day first (19-09-98) or a year
+// of four digits cut to its first two (03-17-19 of 03-17-1987) is none. For volume
+// lines only, which have at least 39 columns.
+bool holds_mm_dd_yy_date(std::string_view item)
+{
+    std::string_view date = item.substr(date_column - 1, date_width);
+    int month = two_digit_number(date[0] == ' ' ? '0' : date[0], date[1]);
+    int day = two_digit_number(date[3], date[4]);
+    return month >= 1 && month <= 12 && date[2] == '-' && day >= 1 && day <= 31 && date[5] == '-'
+        && two_digit_number(date[6], date[7]) >= 0 && !is_digit(item[date_column - 1 + date_width]);
+}
+
 // One line of the listing as its items pass: an entry in a layout the column tests do
 // not read (a DOS 6 listing, whose sizes hold commas, or a wider one) gives no volume
 // line, and the run says how many were lost.
@@ -199,10 +224,12 @@ int main(int argc, char** argv)
     // A listing that fails part way leaves the output with every line converted before.
     common::KeptOutput kept { report, output, shown_output };
 
-    common::LossReport losses { tool, listing_name };
+    // In a labelrun loop every run reads "afil": the label tells which diskette's it was.
+    common::LossReport losses { tool, listing_name + " (volume " + common::shown_typed_name(label) + ")" };
     std::size_t const long_items = losses.kind("items longer than 255 bytes");
     std::size_t const dropped_entries = losses.kind("file entries dropped");
     std::size_t const without_size = losses.kind("volume lines without a size");
+    std::size_t const other_dates = losses.kind("dates not in mm-dd-yy form");
     ListingLine at;
     auto end_of_line = [&] {
         if (is_dropped_entry(at))
@@ -223,6 +250,8 @@ int main(int argc, char** argv)
             at.gave_volume_line = true;
             if (!is_size(text.substr(size_column - 1, size_width)))
                 losses.count(without_size, at.number);
+            if (!holds_mm_dd_yy_date(text))
+                losses.count(other_dates, at.number);
             report.check(write_volume_line(output, text, label_suffix), "write", shown_output);
         } else {
             at.holds_directory = at.holds_directory || text.find("<DIR>") != std::string_view::npos;

@@ -21,20 +21,30 @@ constexpr char const* label = "CORPUS";
 
 // What each listing gives, counted once by hand against the listing: DOS 6 listings,
 // whose sizes hold commas, lose their entries; wider layouts give volume lines without
-// a size in columns 14 to 22, as do headings that pass the column tests.
+// a size in columns 14 to 22 and without a date in columns 24 to 31, as do headings that
+// pass the column tests.
 struct Expected {
     std::string_view listing;
     std::size_t volume_lines;
-    std::string_view warnings;
+    std::vector<std::string_view> warnings; // each after "vollist: warning: afil (volume CORPUS): "
 };
-constexpr Expected expected_listings[] = {
+Expected const expected_listings[] = {
     { "black_art_3d_cd_dir.txt", 1691,
-        "vollist: warning: afil: 49 volume lines without a size (first at line 50)\n" },
-    { "futura-club-raima_DIR.TXT", 0, "vollist: warning: afil: 29 file entries dropped (first at line 6)\n" },
+        { "49 volume lines without a size (first at line 50)", "49 dates not in mm-dd-yy form (first at line 50)" } },
+    { "futura-club-raima_DIR.TXT", 0, { "29 file entries dropped (first at line 6)" } },
     { "qbasic-with-papa_DIR.TXT", 60,
-        "vollist: warning: afil: 95 file entries dropped (first at line 6)\n"
-        "vollist: warning: afil: 60 volume lines without a size (first at line 8)\n" },
+        { "95 file entries dropped (first at line 6)", "60 volume lines without a size (first at line 8)",
+            "60 dates not in mm-dd-yy form (first at line 8)" } },
 };
+
+// The standard error of a run that gave these warnings.
+std::string told(std::vector<std::string_view> const& warnings)
+{
+    std::string text;
+    for (std::string_view warning : warnings)
+        text.append("vollist: warning: afil (volume ").append(label).append("): ").append(warning).append("\n");
+    return text;
+}
 
 Expected const* expected_for(std::string const& listing)
 {
@@ -132,7 +142,7 @@ TEST(VollistOverTheCorpus, EveryListingGivesItsCountOfLinesAndWarnings)
         Expected const* expected = expected_for(name);
         ASSERT_NE(expected, nullptr) << "no expectation for this listing";
         EXPECT_EQ(listing.result.status, 0);
-        EXPECT_EQ(listing.result.errors, expected->warnings);
+        EXPECT_EQ(listing.result.errors, told(expected->warnings));
         EXPECT_EQ(static_cast<std::size_t>(std::count(listing.output.begin(), listing.output.end(), '\n')),
             expected->volume_lines);
     }
