@@ -1,6 +1,7 @@
 // slashfix: copies records of a name, a size and a date, writing each date as MM-DD-YY
 // and each size as a plain number, from a source file to a new target file.
 #include "common/cli/console_answer.h"
+#include "common/cli/loss_report.h"
 #include "common/cli/output_refusal.h"
 #include "common/cli/program_help.h"
 #include "common/cli/report.h"
@@ -11,11 +12,13 @@
 #include "slashfix/size_form.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace {
 
+constexpr std::string_view tool = "slashfix";
 constexpr std::string_view title_line = "Program to convert date format from mm/dd/yy to mm-dd-yy";
 constexpr std::array<std::string_view, 2> help_lines = { title_line, "command syntax: SLASHFIX" };
 constexpr std::string_view source_prompt = "enter source filename";
@@ -32,8 +35,8 @@ common::Status further_item(common::TextInput& source)
 
 int main(int argc, char** argv)
 {
-    common::answer_help_or_version({ "slashfix", help_lines }, argc, argv);
-    common::Reporter report { "slashfix" };
+    common::answer_help_or_version({ tool, help_lines }, argc, argv);
+    common::Reporter report { tool };
     common::TextInput console;
     report.check(console.open_console(), "open", "standard input");
     std::string source_name;
@@ -69,26 +72,35 @@ int main(int argc, char** argv)
     // A source that fails part way leaves the target with every record read before.
     common::KeptOutput kept { report, target, shown_target };
 
+    common::LossReport losses { tool, shown_source };
+    std::size_t const cut_items = losses.kind("items cut at 255 bytes", common::LossPlace::record);
+    std::uint64_t record = 0; // counted from 0
     // Each item is a view of the read buffer, valid until the next read: it goes into
     // the line at once. The line's storage serves every record of the run.
     common::Line spill;
     std::string_view item;
     std::string line;
-    while (!source.at_end()) {
+    auto read_item = [&] {
         report.check(source.read_item(item, spill), "read", shown_source);
+        if (source.line_was_cut())
+            losses.count(cut_items, record);
+    };
+    for (; !source.at_end(); ++record) {
+        read_item();
         line.assign(item);
         line += ',';
         report.check(further_item(source), "read", shown_source);
-        report.check(source.read_item(item, spill), "read", shown_source);
+        read_item();
         slashfix::append_size_form(line, item);
         line += ',';
         report.check(further_item(source), "read", shown_source);
-        report.check(source.read_item(item, spill), "read", shown_source);
+        read_item();
         slashfix::append_date_form(line, item);
         report.check(target.write_line(line), "write", shown_target);
     }
     report.check(source.close(), "close", shown_source);
     // Closing writes out the last buffered lines.
     report.check(target.close(), "write", shown_target);
+    losses.tell();
     return 0;
 }

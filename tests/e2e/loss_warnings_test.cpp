@@ -71,6 +71,8 @@ TEST(LossWarnings, AWarningThatCannotBeWrittenChangesNothing)
         { "recflip", "<<END\n3\nEND", { { "out.rnd", std::string(10, 'r') } }, { "out.txt" } },
         { "vollist", "DISK01", { { "afil", "COMMAND  COM        54,645 05-31-94   6:22a\r\n" } },
             { "DISK01.txt" } },
+        { "slashfix", "<<END\nsrc.txt\nout.txt\nEND", { { "src.txt", std::string(300, 'n') + ",1,3/17/87\r\n" } },
+            { "out.txt" } },
         { "tagmerge", "idx.rnd bbs.rnd out.rnd <<END\nB\nEND",
             { { "idx.rnd", "" }, { "bbs.rnd", unordered_list() } }, { "out.rnd" } },
     };
