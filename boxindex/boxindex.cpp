@@ -3,6 +3,7 @@
 #include "boxindex/command_line.h"
 #include "boxindex/commands.h"
 #include "boxindex/export_command.h"
+#include "boxindex/verify_command.h"
 #include "common/cli/program_help.h"
 #include "common/cli/report.h"
 #include "platform/keyboard_break.h"
@@ -17,17 +18,19 @@ namespace {
 constexpr std::string_view tool = "boxindex";
 
 // One line a command.
-constexpr std::array<std::string_view, 5> usage_lines = {
+constexpr std::array<std::string_view, 6> usage_lines = {
     "boxindex: a catalogue of diskette images and BBS file lists in SQLite",
     "usage: boxindex add [--charset NAME] [--replace] [--quiet] CATALOG IMAGE|FOLDER...",
     "       boxindex lists [--layout NAME] [--charset NAME] [--volumes PATTERN] [--category TEXT] CATALOG LIST...",
     "       boxindex show CATALOG [WORD]",
     "       boxindex export [--charset NAME] [--lines] CATALOG FORMAT OUT",
+    "       boxindex verify CATALOG [IMAGE...]",
 };
 
 // One line a command.
-constexpr std::array<boxindex::Command, 1> commands = {
+constexpr std::array<boxindex::Command, 2> commands = {
     boxindex::Command { "export", boxindex::export_syntax, boxindex::run_export },
+    boxindex::Command { "verify", boxindex::verify_syntax, boxindex::run_verify },
 };
 
 boxindex::Command const* find_command(std::string_view name)
