@@ -66,6 +66,9 @@ try {
 
 try {
   const context = await browser.newContext({ viewport: { width: 1100, height: 600 } });
+  // A loaded build machine can be slow to start and lay out a page: time limits far
+  // past what the page needs, so that only a fault fails the test.
+  context.setDefaultTimeout(120000);
   const page = await context.newPage();
   const pageUrl = pathToFileURL(pagePath).href;
   const consoleErrors = [];
@@ -128,23 +131,39 @@ try {
   await context.close();
 
   if (largePath !== undefined) {
-    const context = await browser.newContext({ viewport: { width: 1200, height: 900 } });
-    const page = await context.newPage();
-    const started = Date.now();
-    await page.goto(pathToFileURL(largePath).href, { waitUntil: "load" });
-    const opened = Date.now() - started;
-    const rows = await page.$$eval("tr.file", (rows) => rows.length);
-    const filtered = await page.evaluate(() => {
-      const search = document.getElementById("search");
-      const start = performance.now();
-      search.value = "file1234";
-      search.dispatchEvent(new Event("input"));
-      document.body.getBoundingClientRect(); // the new layout included
-      return performance.now() - start;
-    });
-    console.log(`figure: a page of ${rows.toLocaleString("en")} files opened in ${opened} ms and filtered in ${Math.round(filtered)} ms (goal: each under 1,000 ms)`);
-    await context.close();
+    // Three runs each, as the machine's load sways a single one.
+    const opened = [];
+    const filtered = [];
+    let rows = 0;
+    for (let run = 0; run < 3; run++) {
+      const context = await browser.newContext({ viewport: { width: 1200, height: 900 } });
+      context.setDefaultTimeout(120000);
+      const page = await context.newPage();
+      const started = Date.now();
+      await page.goto(pathToFileURL(largePath).href, { waitUntil: "load" });
+      opened.push(Date.now() - started);
+      rows = await page.$$eval("tr.file", (rows) => rows.length);
+      filtered.push(
+        await page.evaluate(() => {
+          const search = document.getElementById("search");
+          const start = performance.now();
+          search.value = "file1234";
+          search.dispatchEvent(new Event("input"));
+          document.body.getBoundingClientRect(); // the new layout included
+          return Math.round(performance.now() - start);
+        })
+      );
+      await context.close();
+    }
+    const median = (figures) => [...figures].sort((a, b) => a - b)[1];
+    console.log(
+      `figure: a page of ${rows.toLocaleString("en")} files opened in ${opened.join(", ")} ms (median ${median(opened)}) ` +
+        `and filtered in ${filtered.join(", ")} ms (median ${median(filtered)}); goal: each under 1,000 ms`
+    );
   }
+} catch (error) {
+  failures++;
+  console.log("FAILED: " + error.stack);
 } finally {
   await browser.close();
 }

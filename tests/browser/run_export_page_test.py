@@ -49,6 +49,9 @@ def example_box():
         catalogue.add_folder(folder, name, image_path="examples/diskettes/" + name)
         files += [os.path.relpath(os.path.join(root, file), folder)
                   for root, _, names in os.walk(folder) for file in names]
+    diskcat = catalogue.db.execute("SELECT id FROM file WHERE path = 'DISKCAT.ZIP'").fetchone()[0]
+    for member, size in (("DISKCAT.EXE", 20480), ("DISKCAT.DOC", 4096), ("FILE_ID.DIZ", 120)):
+        catalogue.add_member(diskcat, member, size)
     catalogue.add_list("PCBFILES.LST", PCBFILES)
     catalogue.add_list("EXTRA.LST", EXTRA)
     catalogue.close()
@@ -58,6 +61,8 @@ def example_box():
         "files": files,
         "searches": [
             {"query": "labeler", "shows": ["LABELER.ARC"]},                 # a name
+            {"query": "diskcat.doc", "shows": ["DISKCAT.ZIP"]},             # a member of an archive
+            {"query": "members", "shows": []},                              # not the fold's own words
             {"query": "viewer", "shows": ["TXTVIEW.EXE"]},                  # a word of a description
             {"query": "box diskettes", "shows": ["DISKCAT.ZIP"]},           # every word must match
             {"query": "caf\u00e9", "shows": ["GAMES.TXT"]},                 # an accent from CP437
