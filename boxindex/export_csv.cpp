@@ -17,7 +17,8 @@ namespace {
     void put_text(std::string& row, std::string_view text)
     {
         row += '"';
-        for (char const byte : valid_utf8(text)) {
+        std::string repaired;
+        for (char const byte : valid_utf8(text, repaired)) {
             if (byte == '"')
                 row += '"';
             row += byte;

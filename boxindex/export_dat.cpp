@@ -13,7 +13,8 @@ namespace {
     // them into spaces.
     void put_escaped(std::string& xml, std::string_view text)
     {
-        for (char const byte : valid_utf8(text)) {
+        std::string repaired;
+        for (char const byte : valid_utf8(text, repaired)) {
             switch (byte) {
             case '&':
                 xml += "&amp;";

@@ -30,7 +30,7 @@ namespace {
         html += "</summary><ul>";
         for (auto const& member : file.members) {
             html += "<li>";
-            html += html_escaped(member.path);
+            put_escaped(html, member.path);
             if (member.size) {
                 html += " <span class=\"num\">";
                 html += grouped_number(*member.size);
@@ -49,7 +49,7 @@ namespace {
         // Line art keeps its shape only in a monospace font and unwrapped.
         bool const art = holds_line_art(text);
         html += art ? "<pre class=\"art\">" : "<span class=\"text\">";
-        html += html_escaped(text);
+        put_escaped(html, text);
         html += art ? "</pre>" : "</span>";
     }
 
@@ -58,33 +58,33 @@ namespace {
         html += "<tr class=\"file\" data-size=\"";
         html += std::to_string(file.size);
         html += "\" data-date=\"";
-        html += html_escaped(file.date + " " + file.time);
+        put_escaped(html, file.date + " " + file.time);
         html += "\"><td class=\"name\"><span class=\"path\">";
-        html += html_escaped(file.path);
+        put_escaped(html, file.path);
         html += "</span>";
         put_member_list(html, file);
         html += "</td><td class=\"num\" data-label=\"Size\">";
         html += grouped_number(file.size);
         html += "</td><td class=\"date\" data-label=\"Date\">";
-        html += html_escaped(file.date);
+        put_escaped(html, file.date);
         html += "</td><td class=\"desc\" data-label=\"Description\">";
         put_description(html, file);
         html += "</td><td class=\"source\" data-label=\"From\">";
         if (!file.descriptions.empty())
-            html += html_escaped(file.descriptions.front().source_name);
+            put_escaped(html, file.descriptions.front().source_name);
         html += "</td></tr>\n";
     }
 
     void put_volume(std::string& html, VolumeView const& volume)
     {
         html += "<section class=\"volume\">\n<h2>";
-        html += html_escaped(shown_volume_name(volume));
+        put_escaped(html, shown_volume_name(volume));
         html += "</h2>\n<p class=\"facts\">";
         std::string facts = volume.image_path.empty() ? volume.image_name : volume.image_path;
         for (std::string const* fact : { &volume.file_system, &volume.serial })
             if (!fact->empty())
                 facts += " \xC2\xB7 " + *fact;
-        html += html_escaped(facts);
+        put_escaped(html, facts);
         html += " \xC2\xB7 ";
         html += counted(volume.files.size(), "file", "files");
         html += ", ";
@@ -117,8 +117,14 @@ namespace {
 std::string html_escaped(std::string_view text)
 {
     std::string escaped;
-    escaped.reserve(text.size());
-    for (char const byte : valid_utf8(text)) {
+    put_escaped(escaped, text);
+    return escaped;
+}
+
+void put_escaped(std::string& escaped, std::string_view text)
+{
+    std::string repaired;
+    for (char const byte : valid_utf8(text, repaired)) {
         switch (byte) {
         case '&':
             escaped += "&amp;";
@@ -142,7 +148,6 @@ std::string html_escaped(std::string_view text)
             escaped += byte;
         }
     }
-    return escaped;
 }
 
 std::string export_html(CatalogueView const& catalogue)

@@ -17,5 +17,7 @@ std::string export_html(CatalogueView const& catalogue);
 // The text with & < > " and ' written as character references, for an element's text
 // or an attribute's value alike.
 std::string html_escaped(std::string_view text);
+// The same, appended to html.
+void put_escaped(std::string& html, std::string_view text);
 
 }

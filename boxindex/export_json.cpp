@@ -69,9 +69,18 @@ namespace {
         {
             constexpr char hex[] = "0123456789abcdef";
             m_out += '"';
-            for (char const byte : valid_utf8(value)) {
-                auto const code = static_cast<unsigned char>(byte);
-                switch (byte) {
+            std::string repaired;
+            std::string_view const valid = valid_utf8(value, repaired);
+            // Runs of bytes that need no escape are copied whole (goal: each format within
+            // 1.5x the sqlite3 shell's CSV, bench/boxindex_export_bench.sh).
+            std::size_t run = 0;
+            for (std::size_t at = 0; at < valid.size(); ++at) {
+                auto const code = static_cast<unsigned char>(valid[at]);
+                if (code >= 0x20 && code != '"' && code != '\\')
+                    continue;
+                m_out.append(valid.substr(run, at - run));
+                run = at + 1;
+                switch (code) {
                 case '"':
                     m_out += "\\\"";
                     break;
@@ -88,15 +97,12 @@ namespace {
                     m_out += "\\t";
                     break;
                 default:
-                    if (code < 0x20) {
-                        m_out += "\\u00";
-                        m_out += hex[code >> 4];
-                        m_out += hex[code & 0xF];
-                    } else {
-                        m_out += byte;
-                    }
+                    m_out += "\\u00";
+                    m_out += hex[code >> 4];
+                    m_out += hex[code & 0xF];
                 }
             }
+            m_out.append(valid.substr(run));
             m_out += '"';
         }
 

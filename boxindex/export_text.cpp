@@ -39,6 +39,19 @@ namespace {
     }
 }
 
+std::string_view valid_utf8(std::string_view text, std::string& repaired)
+{
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t const length = sequence_length(text, at);
+        if (length == 0) {
+            repaired = valid_utf8(text);
+            return repaired;
+        }
+        at += length;
+    }
+    return text;
+}
+
 std::string valid_utf8(std::string_view text)
 {
     std::string valid;

@@ -11,6 +11,9 @@ namespace boxindex {
 // replaced by U+FFFD, so that a format that requires UTF-8 always gets it. Valid text
 // comes back unchanged.
 std::string valid_utf8(std::string_view text);
+// The same without a copy where the text is valid already, as most are: the text itself,
+// or its repaired form kept in repaired.
+std::string_view valid_utf8(std::string_view text, std::string& repaired);
 
 // True when the text holds box drawing or block characters (U+2500 to U+259F): the line
 // art of CP437 descriptions, which keeps its shape only in a monospace font.
