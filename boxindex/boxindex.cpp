@@ -1,5 +1,6 @@
 // boxindex: keeps a catalogue of a collection of diskette images and BBS file lists in
 // one SQLite database file, and shows or exports it.
+#include "boxindex/add_command.h"
 #include "boxindex/command_line.h"
 #include "boxindex/commands.h"
 #include "boxindex/export_command.h"
@@ -28,10 +29,11 @@ constexpr std::array<std::string_view, 6> usage_lines = {
 };
 
 // One line a command.
-constexpr std::array<boxindex::Command, 2> commands = {
-    boxindex::Command { "export", boxindex::export_syntax, boxindex::run_export },
-    boxindex::Command { "verify", boxindex::verify_syntax, boxindex::run_verify },
-};
+std::array<boxindex::Command, 3> const commands = { {
+    { "add", boxindex::add_syntax, boxindex::run_add },
+    { "export", boxindex::export_syntax, boxindex::run_export },
+    { "verify", boxindex::verify_syntax, boxindex::run_verify },
+} };
 
 boxindex::Command const* find_command(std::string_view name)
 {

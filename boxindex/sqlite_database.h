@@ -65,6 +65,8 @@ public:
     void bind_null(int index);
     void bind_optional_text(int index, std::optional<std::string> const& text);
 
+    bool is_prepared() const { return m_handle != nullptr; }
+
     Step step();
     // After step() gave failed: SQLite's code and message.
     DatabaseResult failure() const;
