@@ -1,5 +1,7 @@
 #include "boxindex/sqlite_database.h"
 
+#include "platform/host_error.h"
+
 #include <sqlite3.h>
 
 namespace boxindex {
@@ -15,12 +17,26 @@ bool DatabaseResult::not_a_database() const { return code == SQLITE_NOTADB; }
 
 Database::~Database() { (void)close(); }
 
-DatabaseResult Database::result(int code) const
-{
-    if (code == SQLITE_OK || code == SQLITE_DONE || code == SQLITE_ROW)
-        return {};
-    return { code & 0xff, m_handle != nullptr ? sqlite3_errmsg(m_handle) : sqlite3_errstr(code) };
+namespace {
+
+    // A failure of the host's file calls is told in the host's words ("No space left on
+    // device"), which say more than SQLite's own ("disk I/O error").
+    DatabaseResult result_of(sqlite3* handle, int code)
+    {
+        if (code == SQLITE_OK || code == SQLITE_DONE || code == SQLITE_ROW)
+            return {};
+        int primary = code & 0xff;
+        if (handle == nullptr)
+            return { primary, sqlite3_errstr(code) };
+        int host_error = sqlite3_system_errno(handle);
+        if (host_error != 0 && (primary == SQLITE_IOERR || primary == SQLITE_FULL || primary == SQLITE_CANTOPEN))
+            return { primary, std::string(platform::error_text(host_error)) };
+        return { primary, sqlite3_errmsg(handle) };
+    }
+
 }
+
+DatabaseResult Database::result(int code) const { return result_of(m_handle, code); }
 
 DatabaseResult Database::open(std::string const& path, Access access)
 {
@@ -133,13 +149,7 @@ Statement::Step Statement::step()
     }
 }
 
-DatabaseResult Statement::failure() const
-{
-    int code = sqlite3_errcode(m_database);
-    if (code == SQLITE_OK || code == SQLITE_ROW || code == SQLITE_DONE)
-        return {};
-    return { code & 0xff, sqlite3_errmsg(m_database) };
-}
+DatabaseResult Statement::failure() const { return result_of(m_database, sqlite3_errcode(m_database)); }
 
 DatabaseResult Statement::run()
 {

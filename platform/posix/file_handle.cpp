@@ -65,8 +65,11 @@ OsError FileHandle::open(std::string const& name, OpenMode mode)
     int flags = O_CLOEXEC;
     switch (mode) {
     case OpenMode::read_only:
-    case OpenMode::read_positioned:
         flags |= O_RDONLY;
+        break;
+    case OpenMode::read_positioned:
+        // A FIFO, refused below, would otherwise hold the open until a writer came.
+        flags |= O_RDONLY | O_NONBLOCK;
         break;
     case OpenMode::create:
     case OpenMode::create_positioned:
@@ -85,6 +88,11 @@ OsError FileHandle::open(std::string const& name, OpenMode mode)
     if (descriptor < 0)
         return errno;
     if (OsError error = check_kind(descriptor, mode)) {
+        ::close(descriptor);
+        return error;
+    }
+    if ((flags & O_NONBLOCK) != 0 && ::fcntl(descriptor, F_SETFL, flags & ~(O_NONBLOCK | O_CLOEXEC)) != 0) {
+        OsError error = errno;
         ::close(descriptor);
         return error;
     }
