@@ -63,8 +63,10 @@ void ProgressLine::update(std::size_t items_done, std::size_t items, std::uint64
         return;
     m_last = now;
     // A terminal that cannot take the line loses only the line.
-    (void)platform::write_standard(standard_error,
-        "\r" + progress_text(items_done, items, files, bytes_done, bytes, now - m_start) + "\x1b[K");
+    std::string line = "\r";
+    line.append(progress_text(items_done, items, files, bytes_done, bytes, now - m_start));
+    line.append("\x1b[K");
+    (void)platform::write_standard(standard_error, line);
     m_on_screen = true;
 }
 
