@@ -3,6 +3,7 @@
 #include "boxindex/export_text.h"
 
 #include <string_view>
+#include <unordered_set>
 
 namespace boxindex {
 
@@ -69,6 +70,17 @@ namespace {
         put_escaped(xml, value);
         xml += '"';
     }
+
+    // DAT tools take a game's name for its set, so two volumes of one name would make one
+    // set of both: a later one is told apart as "NAME (2)", "NAME (3)", ...
+    std::string unique_name(std::string const& name, std::unordered_set<std::string>& used)
+    {
+        std::string unique = name;
+        for (int number = 2; used.contains(unique); ++number)
+            unique = name + " (" + std::to_string(number) + ")";
+        used.insert(unique);
+        return unique;
+    }
 }
 
 std::string export_dat(CatalogueView const& catalogue)
@@ -82,9 +94,10 @@ std::string export_dat(CatalogueView const& catalogue)
     put_element(xml, "\t\t", "description", catalogue.name);
     put_element(xml, "\t\t", "author", "boxindex");
     xml += "\t</header>\n";
+    std::unordered_set<std::string> game_names;
     for (auto const& volume : catalogue.volumes) {
         xml += "\t<game";
-        put_attribute(xml, "name", volume.image_name);
+        put_attribute(xml, "name", unique_name(volume.image_name, game_names));
         xml += ">\n";
         put_element(xml, "\t\t", "description", shown_volume_name(volume));
         for (auto const& file : volume.files) {

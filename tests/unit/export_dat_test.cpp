@@ -54,3 +54,18 @@ TEST(ExportDat, TextIsEscapedForXml)
             std::string::npos);
     }
 }
+
+TEST(ExportDat, GameNamesStayUniqueWhenImagesShareAName)
+{
+    // DAT tools take a game's name for its set: two volumes of one name would be one set.
+    boxindex::CatalogueView catalogue;
+    for (char const* name : { "DISK1", "DISK1", "DISK1 (2)", "DISK1" }) {
+        catalogue.volumes.push_back({});
+        catalogue.volumes.back().image_name = name;
+    }
+    std::string const dat = boxindex::export_dat(catalogue);
+    std::string names;
+    for (std::size_t at = 0; (at = dat.find("<game name=\"", at)) != std::string::npos; ++at)
+        names += dat.substr(at + 12, dat.find('"', at + 12) - at - 12) + "|";
+    EXPECT_EQ(names, "DISK1|DISK1 (2)|DISK1 (2) (2)|DISK1 (3)|");
+}
