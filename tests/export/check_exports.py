@@ -5,6 +5,7 @@ comma, a line break, < and &.
 
 Usage: check_exports.py BOXINDEX CATALOGUE_MAKE WORK_DIR"""
 import csv
+import html
 import html.parser
 import io
 import json
@@ -22,6 +23,9 @@ del sys.argv[1:4]
 
 TRICKY = 'Box \u2554\u2550\u2557 "best", cheap\nline two <b> & caf\u00e9 \u2591\u2592\u2593'
 SCRIPT = "<script>alert(1)</script>"
+# A label reaches the DAT, which holds no descriptions: the same characters through it.
+LABEL = 'GAMES & <MORE> "best", \u2554\u2550\u2557\nline two'
+
 FOLDER_FILES = {
     "ART.TXT": b"line art\r\n",
     "PLAIN.EXE": b"MZ" + bytes(range(256)),
@@ -37,6 +41,11 @@ def run(*words, check=True):
     if check and (done.returncode != 0 or done.stderr or done.stdout):
         raise AssertionError("boxindex %s: status %d, %r" % (" ".join(words), done.returncode, done.stderr))
     return done
+
+
+def read(path):
+    with open(path, "rb") as file:
+        return file.read()
 
 
 def sha1sums(folder):
@@ -64,7 +73,7 @@ class Exports(unittest.TestCase):
         catalogue.add_member(deep, "DEEP.EXE", 4000, "0badf00d")
         catalogue.add_member(deep, "FILE_ID.DIZ", 16)
         catalogue.add_archive_description(deep, "FILE_ID.DIZ", "From the archive")
-        labelled = catalogue.add_volume("SW10", "images/SW10.img", label="GAMES & <MORE>", serial=0x1A2B3C4D,
+        labelled = catalogue.add_volume("SW10", "images/SW10.img", label=LABEL, serial=0x1A2B3C4D,
                                         file_system="FAT12")
         catalogue.add_file(labelled, "PAGE.HTM", 77)
         catalogue.add_list("EXTRA.LST", [("ART.TXT", TRICKY), ("PAGE.HTM", SCRIPT)])
@@ -87,7 +96,7 @@ class Exports(unittest.TestCase):
             self.assertEqual(row["description"], DESCRIBED.get(row["path"], ""), row["path"])
         by_path = {row["path"]: row for row in rows}
         self.assertEqual(set(by_path), set(FOLDER_FILES) | {"PAGE.HTM"})
-        self.assertEqual(by_path["PAGE.HTM"]["label"], "GAMES & <MORE>")
+        self.assertEqual(by_path["PAGE.HTM"]["label"], LABEL)
         self.assertEqual(by_path["PAGE.HTM"]["serial"], "1A2B-3C4D")
         self.assertEqual(by_path["SUB/DEEP.ZIP"]["members"], "2")
         self.assertEqual(by_path["SUB/DEEP.ZIP"]["description_kind"], "archive")
@@ -115,6 +124,8 @@ class Exports(unittest.TestCase):
         subprocess.run([sys.executable, "-m", "json.tool", "--json-lines", out], check=True, capture_output=True)
         objects = [json.loads(line) for line in data.decode("utf-8").splitlines()]
         self.assertEqual(len(objects), self.files)
+        page = next(o for o in objects if o["path"] == "PAGE.HTM")
+        self.assertEqual(page["volume"]["label"], LABEL)
         art = next(o for o in objects if o["path"] == "ART.TXT")
         self.assertEqual((art["volume"]["name"], art["description"]["text"]), ("SW9", TRICKY))
 
@@ -124,7 +135,7 @@ class Exports(unittest.TestCase):
         root = ElementTree.parse(out).getroot()
         games = {game.get("name"): game for game in root.iter("game")}
         self.assertEqual(set(games), {"SW9", "SW10"})
-        self.assertEqual(games["SW10"].find("description").text, "GAMES & <MORE>")
+        self.assertEqual(games["SW10"].find("description").text, LABEL)
         sums = sha1sums(self.folder)
         roms = {rom.get("name"): rom for rom in games["SW9"].iter("rom")}
         self.assertEqual(set(roms), set(sums))
@@ -161,7 +172,7 @@ class Exports(unittest.TestCase):
         cells = Cells()
         cells.feed(page)
         self.assertEqual(sorted(cells.cells), sorted([DESCRIBED.get(path, "") for path in [*FOLDER_FILES, "PAGE.HTM"]]))
-        self.assertIn("<h2>GAMES &amp; &lt;MORE&gt;</h2>", page)
+        self.assertIn("<h2>" + html.escape(LABEL) + "</h2>", page)
 
 
 class Refusals(unittest.TestCase):
@@ -191,13 +202,13 @@ class Refusals(unittest.TestCase):
             (["export", "box.db", "html", "no/such/out"], "cannot create no/such/out: No such file or directory"),
             (["export", "box.db", "html", "/dev/full"], "cannot write /dev/full: No space left on device"),
         ]
-        before = {name: open(os.path.join(work, name), "rb").read() for name in ("box.db", "notes.txt")}
+        before = {name: read(os.path.join(work, name)) for name in ("box.db", "notes.txt")}
         for words, message in cases:
             with self.subTest(words=words):
                 done = subprocess.run([BOXINDEX, *words], cwd=work, capture_output=True)
                 self.assertEqual((done.returncode, done.stderr.decode()), (1, "boxindex: " + message + "\n"))
                 self.assertFalse(os.path.exists(os.path.join(work, "out")))
-        self.assertEqual(before, {name: open(os.path.join(work, name), "rb").read() for name in before})
+        self.assertEqual(before, {name: read(os.path.join(work, name)) for name in before})
 
     def test_charset_utf8_is_taken(self):
         done = subprocess.run([BOXINDEX, "export", "--charset", "UTF-8", "box.db", "csv", "ok.csv"], cwd=self.work,
