@@ -1,5 +1,6 @@
-"""The web page boxindex exports, in a real browser: makes the example box's catalogue and
-one of 10,000 files, exports both as pages, and has export_page_test.mjs drive Chromium
+"""The web page boxindex exports, in a real browser: catalogues the example box (its
+descriptions and an archive's members put in through SQL) and makes a catalogue of
+10,000 files, exports both as pages, and has export_page_test.mjs drive Chromium
 through them. Skips (status 77) with a line saying why only where no browser can run.
 
 Usage: run_export_page_test.py BOXINDEX CATALOGUE_MAKE WORK_DIR"""
@@ -14,7 +15,8 @@ sys.path.insert(0, os.path.join(HERE, "..", "export"))
 from catalogue_fill import Catalogue  # noqa: E402
 
 BOXINDEX, CATALOGUE_MAKE, WORK = sys.argv[1:4]
-EXAMPLES = os.path.join(HERE, "..", "..", "examples", "diskettes")
+ROOT = os.path.join(HERE, "..", "..")
+EXAMPLES = os.path.join(ROOT, "examples", "diskettes")
 
 # The example list's descriptions, as a list of the box gives them, and three of the
 # test's own: markup, an accent of CP437 and line art.
@@ -41,14 +43,16 @@ def export_page(catalogue, page):
 
 
 def example_box():
+    """The example box's two diskettes, catalogued by boxindex add from their folders."""
     catalogue_path = os.path.join(WORK, "example-box.db")
-    catalogue = Catalogue(CATALOGUE_MAKE, catalogue_path)
+    subprocess.run([BOXINDEX, "add", "--quiet", catalogue_path, "examples/diskettes/SW7", "examples/diskettes/SW8"],
+                   cwd=ROOT, check=True, stdout=subprocess.DEVNULL)
     files = []
     for name in ("SW7", "SW8"):
         folder = os.path.join(EXAMPLES, name)
-        catalogue.add_folder(folder, name, image_path="examples/diskettes/" + name)
         files += [os.path.relpath(os.path.join(root, file), folder)
                   for root, _, names in os.walk(folder) for file in names]
+    catalogue = Catalogue(CATALOGUE_MAKE, catalogue_path, existing=True)
     diskcat = catalogue.db.execute("SELECT id FROM file WHERE path = 'DISKCAT.ZIP'").fetchone()[0]
     for member, size in (("DISKCAT.EXE", 20480), ("DISKCAT.DOC", 4096), ("FILE_ID.DIZ", 120)):
         catalogue.add_member(diskcat, member, size)

@@ -19,10 +19,14 @@ def cp437(text):
 
 
 class Catalogue:
-    def __init__(self, catalogue_make, path):
-        subprocess.run([catalogue_make, path], check=True)
+    """A catalogue made empty by catalogue_make, or with existing=True one made already
+    (by boxindex add) to be filled further."""
+
+    def __init__(self, catalogue_make, path, existing=False):
+        if not existing:
+            subprocess.run([catalogue_make, path], check=True)
         self.db = sqlite3.connect(path)
-        self.lists = 0
+        self.lists = self.db.execute("SELECT count(*) FROM list").fetchone()[0]
 
     def close(self):
         self.db.commit()
