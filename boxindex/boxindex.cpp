@@ -4,6 +4,7 @@
 #include "boxindex/command_line.h"
 #include "boxindex/commands.h"
 #include "boxindex/export_command.h"
+#include "boxindex/show_command.h"
 #include "boxindex/verify_command.h"
 #include "common/cli/program_help.h"
 #include "common/cli/report.h"
@@ -23,15 +24,16 @@ constexpr std::array<std::string_view, 6> usage_lines = {
     "boxindex: a catalogue of diskette images and BBS file lists in SQLite",
     "usage: boxindex add [--charset NAME] [--replace] [--quiet] CATALOG IMAGE|FOLDER...",
     "       boxindex lists [--layout NAME] [--charset NAME] [--volumes PATTERN] [--category TEXT] CATALOG LIST...",
-    "       boxindex show CATALOG [WORD]",
+    "       boxindex show [--duplicates] CATALOG [WORD]",
     "       boxindex export [--charset NAME] [--lines] CATALOG FORMAT OUT",
     "       boxindex verify CATALOG [IMAGE...]",
 };
 
 // One line a command.
-std::array<boxindex::Command, 3> const commands = { {
+std::array<boxindex::Command, 4> const commands = { {
     { "add", boxindex::add_syntax, boxindex::run_add },
     { "export", boxindex::export_syntax, boxindex::run_export },
+    { "show", boxindex::show_syntax, boxindex::run_show },
     { "verify", boxindex::verify_syntax, boxindex::run_verify },
 } };
 

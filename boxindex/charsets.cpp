@@ -164,4 +164,80 @@ bool Decoder::decode(std::string_view bytes, std::string& text)
     return valid;
 }
 
+struct Encoder::Converter {
+    explicit Converter(iconv_t opened)
+        : handle(opened)
+    {
+    }
+    ~Converter() { iconv_close(handle); }
+    Converter(Converter const&) = delete;
+    Converter& operator=(Converter const&) = delete;
+
+    iconv_t handle;
+};
+
+namespace {
+
+    char const* iconv_name(Charset charset)
+    {
+        switch (charset) {
+        case Charset::cp437:
+            return "CP437";
+        case Charset::cp850:
+            return "CP850";
+        case Charset::latin1:
+            return "ISO-8859-1";
+        case Charset::utf8:
+            break;
+        }
+        return "UTF-8";
+    }
+
+}
+
+Encoder::Encoder(Charset charset)
+    : m_charset(charset)
+{
+    if (charset == Charset::utf8)
+        return;
+    iconv_t handle = iconv_open(iconv_name(charset), "UTF-8");
+    if (handle != reinterpret_cast<iconv_t>(-1))
+        m_converter = std::make_unique<Converter>(handle);
+}
+
+Encoder::~Encoder() = default;
+
+bool Encoder::encode(std::string_view text, std::string& bytes)
+{
+    if (m_converter == nullptr) {
+        bytes.assign(text);
+        return m_charset == Charset::utf8;
+    }
+    // A character of UTF-8 takes at least one byte and gives at most one.
+    std::string out(text.size() + 1, '\0');
+    char* in_at = const_cast<char*>(text.data());
+    std::size_t in_left = text.size();
+    char* out_at = out.data();
+    std::size_t out_left = out.size();
+    bool whole = true;
+    iconv(m_converter->handle, nullptr, nullptr, nullptr, nullptr);
+    while (in_left > 0) {
+        if (iconv(m_converter->handle, &in_at, &in_left, &out_at, &out_left) != static_cast<std::size_t>(-1))
+            break;
+        if (errno == E2BIG)
+            break;
+        // A character the charset lacks, or bytes that are no UTF-8: one '?' for it.
+        whole = false;
+        std::size_t length = utf8_sequence(std::string_view(in_at, in_left));
+        length = length == 0 ? 1 : length;
+        in_at += length;
+        in_left -= length;
+        *out_at++ = '?';
+        --out_left;
+    }
+    out.resize(out.size() - out_left);
+    bytes = std::move(out);
+    return whole;
+}
+
 }

@@ -5,6 +5,7 @@
 #include "boxindex/export_csv.h"
 #include "boxindex/export_dat.h"
 #include "boxindex/export_html.h"
+#include "boxindex/export_index.h"
 #include "boxindex/export_json.h"
 #include "common/cli/output_refusal.h"
 #include "common/cli/shown_name.h"
@@ -41,6 +42,8 @@ int run_export(common::Reporter& report, CommandLine const& line)
     std::string const& catalogue_path = line.operands[0];
     std::string const& format = line.operands[1];
     std::string const& output_path = line.operands[2];
+    if (format == "index")
+        return run_export_index(report, line);
     if (format != "html" && format != "csv" && format != "json" && format != "dat")
         report.fail("unknown export format " + common::shown_name(format) + ": html, csv, json, dat or index");
     if (auto charset = line.value("--charset"); charset && !names_utf8(*charset))

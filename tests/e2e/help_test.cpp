@@ -43,7 +43,7 @@ std::string const boxindex_usage
     = "boxindex: a catalogue of diskette images and BBS file lists in SQLite\r\n"
       "usage: boxindex add [--charset NAME] [--replace] [--quiet] CATALOG IMAGE|FOLDER...\r\n"
       "       boxindex lists [--layout NAME] [--charset NAME] [--volumes PATTERN] [--category TEXT] CATALOG LIST...\r\n"
-      "       boxindex show CATALOG [WORD]\r\n"
+      "       boxindex show [--duplicates] CATALOG [WORD]\r\n"
       "       boxindex export [--charset NAME] [--lines] CATALOG FORMAT OUT\r\n"
       "       boxindex verify CATALOG [IMAGE...]\r\n";
 std::vector<std::vector<std::string>> const converter_counts = { {}, { "in.txt" }, { "in.txt", "out.txt", "more" } };
