@@ -22,7 +22,7 @@ struct DescriptionView {
 struct MemberView {
     std::string path;
     std::optional<std::uint64_t> size;
-    std::string date;       // YYYY-MM-DD HH:MM:SS as the archive stores it, or empty
+    std::string date; // YYYY-MM-DD HH:MM:SS as the archive stores it, or empty
     std::string stored_crc; // the CRC the archive itself holds
     std::string crc32;
     std::string md5;
@@ -30,12 +30,12 @@ struct MemberView {
 };
 
 struct FileView {
-    std::string path;       // on the volume, directories joined by '/'
+    std::string path; // on the volume, directories joined by '/'
     std::string name_field; // the 8.3 name field as vollist writes it: "NAME    .EXT"
     std::string long_name;
     std::uint64_t size { 0 };
-    std::string date;       // YYYY-MM-DD
-    std::string time;       // HH:MM:SS
+    std::string date; // YYYY-MM-DD
+    std::string time; // HH:MM:SS
     std::string attributes; // the letters of the attributes set: R H S A
     std::string crc32;
     std::string md5;

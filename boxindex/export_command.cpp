@@ -45,7 +45,8 @@ int run_export(common::Reporter& report, CommandLine const& line)
     if (format == "index")
         return run_export_index(report, line);
     if (format != "html" && format != "csv" && format != "json" && format != "dat")
-        report.fail("unknown export format " + common::shown_name(format) + ": html, csv, json, dat or index");
+        report.fail(
+            "unknown export format " + common::shown_name(format) + ": html, csv, json, dat or index");
     if (auto charset = line.value("--charset"); charset && !names_utf8(*charset))
         report.fail(format + " is written in UTF-8 only, not " + common::shown_name(*charset));
     if (line.has("--lines") && format != "json")
@@ -68,7 +69,7 @@ int run_export(common::Reporter& report, CommandLine const& line)
     std::string const text = format == "html" ? export_html(view)
         : format == "csv"                     ? export_csv(view)
         : format == "dat"                     ? export_dat(view)
-                                              : export_json(view, line.has("--lines") ? JsonForm::lines : JsonForm::document);
+                          : export_json(view, line.has("--lines") ? JsonForm::lines : JsonForm::document);
     common::TextOutput output;
     std::string const shown_output = common::shown_name(output_path);
     report.check(common::create_named_file(output, output_path), "create", shown_output);

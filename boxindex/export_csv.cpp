@@ -7,11 +7,12 @@
 namespace boxindex {
 
 namespace {
-    constexpr std::string_view header = "\"volume\",\"image_path\",\"label\",\"serial\",\"file_system\","
-                                        "\"image_size\",\"image_crc32\",\"image_md5\",\"image_sha1\",\"charset\","
-                                        "\"path\",\"name_field\",\"long_name\",\"size\",\"date\",\"time\","
-                                        "\"attributes\",\"crc32\",\"md5\",\"sha1\",\"archive_format\",\"members\","
-                                        "\"description\",\"description_kind\",\"description_source\"";
+    constexpr std::string_view header
+        = "\"volume\",\"image_path\",\"label\",\"serial\",\"file_system\","
+          "\"image_size\",\"image_crc32\",\"image_md5\",\"image_sha1\",\"charset\","
+          "\"path\",\"name_field\",\"long_name\",\"size\",\"date\",\"time\","
+          "\"attributes\",\"crc32\",\"md5\",\"sha1\",\"archive_format\",\"members\","
+          "\"description\",\"description_kind\",\"description_source\"";
 
     // A line break inside a text is kept as it is: a quoted field may hold one.
     void put_text(std::string& row, std::string_view text)

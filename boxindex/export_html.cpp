@@ -91,9 +91,11 @@ namespace {
         html += counted(bytes_of(volume), "byte", "bytes");
         html += "</p>\n<table>\n<thead><tr>"
                 "<th data-key=\"name\" aria-sort=\"none\"><button type=\"button\">Name</button></th>"
-                "<th data-key=\"size\" aria-sort=\"none\" class=\"num\"><button type=\"button\">Size</button></th>"
+                "<th data-key=\"size\" aria-sort=\"none\" class=\"num\"><button "
+                "type=\"button\">Size</button></th>"
                 "<th data-key=\"date\" aria-sort=\"none\"><button type=\"button\">Date</button></th>"
-                "<th data-key=\"description\" aria-sort=\"none\"><button type=\"button\">Description</button></th>"
+                "<th data-key=\"description\" aria-sort=\"none\"><button "
+                "type=\"button\">Description</button></th>"
                 "<th data-key=\"source\" aria-sort=\"none\"><button type=\"button\">From</button></th>"
                 "</tr></thead>\n<tbody>\n";
         for (auto const& file : volume.files)
@@ -109,8 +111,8 @@ namespace {
             files += volume.files.size();
             bytes += bytes_of(volume);
         }
-        return counted(catalogue.volumes.size(), "volume", "volumes") + ", " + counted(files, "file", "files") + ", "
-            + counted(bytes, "byte", "bytes");
+        return counted(catalogue.volumes.size(), "volume", "volumes") + ", " + counted(files, "file", "files")
+            + ", " + counted(bytes, "byte", "bytes");
     }
 }
 

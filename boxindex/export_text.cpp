@@ -10,7 +10,9 @@ namespace {
     // The length of the valid sequence that starts at text[at], or 0.
     std::size_t sequence_length(std::string_view text, std::size_t at)
     {
-        auto byte = [&](std::size_t offset) -> unsigned char { return static_cast<unsigned char>(text[at + offset]); };
+        auto byte = [&](std::size_t offset) -> unsigned char {
+            return static_cast<unsigned char>(text[at + offset]);
+        };
         std::size_t const left = text.size() - at;
         unsigned char const lead = byte(0);
         if (lead < 0x80)

@@ -8,7 +8,8 @@ namespace suite_test {
 
 // "Tom's \"best\", <b>", a line break, then box drawing and an accent: the text every
 // export must give back exactly.
-inline constexpr char tricky_description[] = "Tom's \"best\", <b>&\n\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97 caf\xC3\xA9";
+inline constexpr char tricky_description[]
+    = "Tom's \"best\", <b>&\n\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97 caf\xC3\xA9";
 
 inline boxindex::CatalogueView sample_catalogue()
 {

@@ -6,27 +6,27 @@
 
 TEST(ExportDat, AGameAVolumeAndARomAFileWithTheChecksumsHeld)
 {
-    std::string const expected
-        = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-          "<!DOCTYPE datafile PUBLIC \"-//Logiqx//DTD ROM Management Datafile//EN\" "
-          "\"http://www.logiqx.com/Dats/datafile.dtd\">\n"
-          "<datafile>\n"
-          "\t<header>\n"
-          "\t\t<name>box</name>\n"
-          "\t\t<description>box</description>\n"
-          "\t\t<author>boxindex</author>\n"
-          "\t</header>\n"
-          "\t<game name=\"SW7\">\n"
-          "\t\t<description>SHAREWARE 7</description>\n"
-          "\t\t<rom name=\"UTILS/DISKCAT.ZIP\" size=\"1234\" crc=\"deadbeef\" md5=\"ffffffffffffffffffffffffffffffff\" "
-          "sha1=\"ffffffffffffffffffffffffffffffffffffffff\"/>\n"
-          "\t\t<rom name=\"README\" size=\"5362\"/>\n"
-          "\t</game>\n"
-          "\t<game name=\"SW8\">\n"
-          "\t\t<description>SW8</description>\n"
-          "\t\t<rom name=\"GAMES.TXT\" size=\"99\"/>\n"
-          "\t</game>\n"
-          "</datafile>\n";
+    std::string const expected = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                 "<!DOCTYPE datafile PUBLIC \"-//Logiqx//DTD ROM Management Datafile//EN\" "
+                                 "\"http://www.logiqx.com/Dats/datafile.dtd\">\n"
+                                 "<datafile>\n"
+                                 "\t<header>\n"
+                                 "\t\t<name>box</name>\n"
+                                 "\t\t<description>box</description>\n"
+                                 "\t\t<author>boxindex</author>\n"
+                                 "\t</header>\n"
+                                 "\t<game name=\"SW7\">\n"
+                                 "\t\t<description>SHAREWARE 7</description>\n"
+                                 "\t\t<rom name=\"UTILS/DISKCAT.ZIP\" size=\"1234\" crc=\"deadbeef\" "
+                                 "md5=\"ffffffffffffffffffffffffffffffff\" "
+                                 "sha1=\"ffffffffffffffffffffffffffffffffffffffff\"/>\n"
+                                 "\t\t<rom name=\"README\" size=\"5362\"/>\n"
+                                 "\t</game>\n"
+                                 "\t<game name=\"SW8\">\n"
+                                 "\t\t<description>SW8</description>\n"
+                                 "\t\t<rom name=\"GAMES.TXT\" size=\"99\"/>\n"
+                                 "\t</game>\n"
+                                 "</datafile>\n";
     EXPECT_EQ(boxindex::export_dat(suite_test::sample_catalogue()), expected);
 }
 

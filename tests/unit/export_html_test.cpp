@@ -27,7 +27,9 @@ TEST(ExportHtml, EveryPlaceOfTheTemplateIsFilled)
     EXPECT_TRUE(holds(page, "<title>box</title>"));
     EXPECT_TRUE(holds(page, "<p class=\"totals\">2 volumes, 3 files, 6,695 bytes</p>"));
     EXPECT_TRUE(holds(page, "<h2>SHAREWARE 7</h2>"));
-    EXPECT_TRUE(holds(page, "<p class=\"facts\">images/SW7.img \xC2\xB7 FAT12 \xC2\xB7 1A2B-3C4D \xC2\xB7 2 files, 6,596 bytes</p>"));
+    EXPECT_TRUE(holds(page,
+        "<p class=\"facts\">images/SW7.img \xC2\xB7 FAT12 \xC2\xB7 1A2B-3C4D \xC2\xB7 2 files, 6,596 "
+        "bytes</p>"));
     EXPECT_TRUE(holds(page, "<h2>SW8</h2>")); // no label: the image's name
     EXPECT_TRUE(holds(page, "<p class=\"facts\">SW8 \xC2\xB7 folder \xC2\xB7 1 file, 99 bytes</p>"));
 }
@@ -38,19 +40,23 @@ TEST(ExportHtml, ARowAFileWithItsMembersFoldedAndLineArtInMonospace)
     EXPECT_TRUE(holds(page,
         "<tr class=\"file\" data-size=\"1234\" data-date=\"1992-05-23 12:30:00\"><td class=\"name\">"
         "<span class=\"path\">UTILS/DISKCAT.ZIP</span><details><summary>2 members</summary><ul>"
-        "<li>DISKCAT.EXE <span class=\"num\">2,000</span></li><li>FILE_ID.DIZ <span class=\"num\">40</span></li>"
+        "<li>DISKCAT.EXE <span class=\"num\">2,000</span></li><li>FILE_ID.DIZ <span "
+        "class=\"num\">40</span></li>"
         "</ul></details></td><td class=\"num\" data-label=\"Size\">1,234</td>"
         "<td class=\"date\" data-label=\"Date\">1992-05-23</td><td class=\"desc\" data-label=\"Description\">"
-        "<pre class=\"art\">Tom&#39;s &quot;best&quot;, &lt;b&gt;&amp;\n\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97 caf\xC3\xA9</pre>"
+        "<pre class=\"art\">Tom&#39;s &quot;best&quot;, &lt;b&gt;&amp;\n\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97 "
+        "caf\xC3\xA9</pre>"
         "</td><td class=\"source\" data-label=\"From\">PCBFILES.LST</td></tr>\n"));
     // A file without a description has empty cells for it.
-    EXPECT_TRUE(holds(page, "<td class=\"desc\" data-label=\"Description\"></td><td class=\"source\" data-label=\"From\"></td>"));
+    EXPECT_TRUE(holds(page,
+        "<td class=\"desc\" data-label=\"Description\"></td><td class=\"source\" data-label=\"From\"></td>"));
 }
 
 TEST(ExportHtml, ThePageLoadsNothingFromOutside)
 {
     std::string const page = boxindex::export_html(suite_test::sample_catalogue());
-    for (std::string_view outside : { "src=", "http:", "https:", "url(", "@import", "href=\"/", "href=\"h" }) {
+    for (std::string_view outside :
+        { "src=", "http:", "https:", "url(", "@import", "href=\"/", "href=\"h" }) {
         SCOPED_TRACE(std::string(outside));
         EXPECT_FALSE(holds(page, outside));
     }
