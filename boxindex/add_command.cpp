@@ -4,6 +4,8 @@
 #include "boxindex/catalogue_summary.h"
 #include "boxindex/catalogue_writer.h"
 #include "boxindex/charsets.h"
+#include "boxindex/disk_image_formats.h"
+#include "boxindex/file_inside.h"
 #include "boxindex/image_reader.h"
 #include "boxindex/progress_line.h"
 #include "boxindex/volume_source.h"
@@ -40,6 +42,11 @@ namespace {
         std::uint64_t files { 0 };
         std::uint64_t invalid_names { 0 };
         DatabaseResult catalogue_failure;
+        InsideSettings inside {};
+        InsideCounts inside_counts {};
+        std::string file_bytes {};   // the contents of the file being read, kept from file to file
+        std::string raw_sectors {};  // an IMD, TeleDisk or CopyQM image turned into raw sectors
+        std::uint64_t unreadable_files { 0 };
     };
 
     Outcome refuse(AddRun& run, std::string const& path, std::string const& cause)
@@ -55,6 +62,73 @@ namespace {
         text.bytes = bytes;
         (void)decoder.decode(bytes, text.text);
         return text;
+    }
+
+    // What a file's contents tell: its checksums, and for an archive its members and the
+    // description it carries, their texts decoded as the file's name is.
+    void read_inside(AddRun& run, Decoder& decoder, File& file, std::uint64_t size, FileBytesReader const& read)
+    {
+        std::string_view name = file.long_name ? file.long_name->bytes : file.path.bytes;
+        FileInside inside;
+        if (!look_inside_file(name.substr(name.rfind('/') + 1), size, read, run.file_bytes, run.inside,
+                run.inside_counts, inside)) {
+            ++run.unreadable_files;
+            return;
+        }
+        file.checksums = inside.checksums;
+        file.archive_format = inside.archive_format;
+        file.members = std::move(inside.members);
+        for (Member& member : file.members)
+            (void)decoder.decode(member.path.bytes, member.path.text);
+        if (inside.description) {
+            ArchiveDescription description;
+            description.member_path.bytes = inside.description->member_path;
+            (void)decoder.decode(description.member_path.bytes, description.member_path.text);
+            description.text.bytes = inside.description->bytes;
+            (void)decoder.decode(description.text.bytes, description.text.text);
+            file.archive_description = std::move(description);
+        }
+    }
+
+    void read_folder_files(AddRun& run, Decoder& decoder, std::string const& folder, std::vector<File>& files)
+    {
+        for (File& file : files) {
+            platform::FileHandle handle;
+            if (handle.open(folder + "/" + file.path.bytes, platform::OpenMode::read_positioned) != 0) {
+                ++run.unreadable_files;
+                continue;
+            }
+            FileBytesReader read = [&handle](std::uint64_t offset, char* buffer, std::size_t size) -> std::int64_t {
+                std::size_t count = 0;
+                if (handle.read_at(offset, buffer, size, count) != 0)
+                    return -1;
+                return static_cast<std::int64_t>(count);
+            };
+            read_inside(run, decoder, file, file.size, read);
+        }
+    }
+
+    // An image of an imaging program's format stands for the raw image libdsk makes of it.
+    bool take_sector_image(AddRun& run, std::string const& path, ImageFile& image, std::string& cause)
+    {
+        std::string first_bytes(32, '\0');
+        std::size_t count = 0;
+        if (image.file.read_at(0, first_bytes.data(), first_bytes.size(), count) != 0)
+            return true;
+        first_bytes.resize(count);
+        std::optional<std::string_view> format = sector_image_format(first_bytes);
+        if (!format)
+            return true;
+        RawSectors raw = read_sector_image(path, *format);
+        if (!raw.read) {
+            cause = raw.cause;
+            return false;
+        }
+        run.raw_sectors = std::move(raw.sectors);
+        image.data = ImageData {};
+        image.data.size = run.raw_sectors.size();
+        image.data.bytes = run.raw_sectors;
+        return true;
     }
 
     // The image's content is in the catalogue already: nothing changes, and add says so.
@@ -107,16 +181,22 @@ namespace {
             volume.charset = charset_name(folder_decoder.charset());
             if (already_there(run, path, volume.checksums.sha1, outcome))
                 return outcome;
+            read_folder_files(run, folder_decoder, path, contents.files);
         } else {
             if (!hash_image(image, run.held, cause))
                 return refuse(run, path, cause);
             bytes_read += image.size;
             volume.image_size = image.size;
-            volume.checksums.sha1 = image.sha1;
+            volume.checksums = image.checksums;
             volume.charset = charset_name(run.image_decoder.charset());
-            if (already_there(run, path, image.sha1, outcome))
+            if (already_there(run, path, image.checksums.sha1, outcome))
                 return outcome;
-            if (!read_image(image.data, run.image_decoder, contents, cause))
+            if (!take_sector_image(run, path, image, cause))
+                return refuse(run, path, cause);
+            FileContentsVisitor visit = [&run](File& file, std::uint64_t size, FileBytesReader const& read) {
+                read_inside(run, run.image_decoder, file, size, read);
+            };
+            if (!read_image(image.data, run.image_decoder, contents, cause, visit))
                 return refuse(run, path, cause);
         }
         volume.image_name = path_text(run.image_decoder, volume_name_of_path(path, kind));
@@ -165,10 +245,12 @@ int run_add(common::Reporter& report, CommandLine const& line)
         report.fail("open", common::shown_name(catalogue), cause);
     std::uint64_t refused = 0;
     std::uint64_t invalid_names = 0;
+    std::vector<std::string> inside_lines;
     {
         AddRun run { report, database, CatalogueWriter { database },
             ProgressLine { !line.has("--quiet") && platform::stream_is_terminal(standard_error) }, Decoder { *charset },
             line.value("--charset") ? charset : std::nullopt, line.has("--replace"), {}, 0, 0, {} };
+        run.inside.unar_present = unar_installed(run.inside.unar);
         std::size_t const items = line.operands.size() - 1;
         std::uint64_t const bytes = total_bytes(line.operands);
         std::uint64_t bytes_read = 0;
@@ -185,6 +267,10 @@ int run_add(common::Reporter& report, CommandLine const& line)
         run.progress.update(items, items, run.files, bytes_read, bytes, true);
         run.progress.clear();
         invalid_names = run.invalid_names;
+        inside_lines = inside_warnings(run.inside_counts, run.inside.limits);
+        if (run.unreadable_files > 0)
+            inside_lines.push_back(counted(run.unreadable_files, "file", "files")
+                + " could not be read: catalogued without checksums");
     }
     CatalogueCounts counts;
     if (DatabaseResult counted_up = count_catalogue(database, counts); counted_up.failed())
@@ -192,6 +278,8 @@ int run_add(common::Reporter& report, CommandLine const& line)
     if (invalid_names > 0)
         common::tell_warning(tool, counted(invalid_names, "name is", "names are") + " not valid "
                 + std::string(charset_name(*charset)) + ": kept as read, shown with U+FFFD");
+    for (std::string const& warning : inside_lines)
+        common::tell_warning(tool, warning);
     common::write_console_line(report, summary_line(counts, refused, "image"));
     if (DatabaseResult closed = database.close(); closed.failed())
         report.fail("close", common::shown_name(catalogue), closed.message);

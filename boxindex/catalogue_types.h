@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace boxindex {
 
@@ -31,6 +32,20 @@ struct Volume {
     std::string charset;
 };
 
+struct Member {
+    CatalogueText path;
+    std::uint64_t size { 0 };
+    std::string date; // "YYYY-MM-DD HH:MM:SS" where the archive stores one
+    std::string stored_crc;
+    Checksums checksums;
+};
+
+// The description an archive carries for itself (FILE_ID.DIZ and its kin).
+struct ArchiveDescription {
+    CatalogueText member_path;
+    CatalogueText text;
+};
+
 struct File {
     CatalogueText path;       // on the volume, directories separated by '/', no leading '/'
     CatalogueText name_field; // "NAME    .EXT", as the directory listings give it
@@ -41,14 +56,8 @@ struct File {
     std::uint32_t attributes { 0 }; // the FAT attribute bits: 0x01 read-only, 0x02 hidden, 0x04 system, 0x20 archive
     Checksums checksums;
     std::optional<std::string> archive_format;
-};
-
-struct Member {
-    CatalogueText path;
-    std::uint64_t size { 0 };
-    std::string date; // "YYYY-MM-DD HH:MM:SS" where the archive stores one
-    std::string stored_crc;
-    Checksums checksums;
+    std::vector<Member> members; // of an archive that could be read
+    std::optional<ArchiveDescription> archive_description;
 };
 
 }

@@ -93,6 +93,14 @@ DatabaseResult CatalogueWriter::add_volume(Volume const& volume, std::vector<Fil
             "INSERT INTO file (volume_id, path, path_bytes, name_field, name_field_bytes, long_name, long_name_bytes,"
             " size, date, time, attributes, crc32, md5, sha1, archive_format)"
             " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15)");
+    if (prepared.ok())
+        prepared = prepare_once(m_member,
+            "INSERT INTO member (file_id, path, path_bytes, size, date, stored_crc, crc32, md5, sha1)"
+            " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+    if (prepared.ok())
+        prepared = prepare_once(m_description,
+            "INSERT INTO archive_description (file_id, member_path, member_path_bytes, text, bytes)"
+            " VALUES (?1, ?2, ?3, ?4, ?5)");
     if (prepared.failed())
         return prepared;
     bind_text_pair(m_volume, 1, volume.image_name);
@@ -134,6 +142,29 @@ DatabaseResult CatalogueWriter::add_volume(Volume const& volume, std::vector<Fil
         added = m_file.run();
         if (added.failed())
             return added;
+        std::int64_t file_id = m_database.last_insert_id();
+        for (Member const& member : file.members) {
+            m_member.bind(1, file_id);
+            bind_text_pair(m_member, 2, member.path);
+            m_member.bind(4, static_cast<std::int64_t>(member.size));
+            if (member.date.empty())
+                m_member.bind_null(5);
+            else
+                m_member.bind_text(5, member.date);
+            bind_hex(m_member, 6, member.stored_crc);
+            bind_hex(m_member, 7, member.checksums.crc32);
+            bind_hex(m_member, 8, member.checksums.md5);
+            bind_hex(m_member, 9, member.checksums.sha1);
+            if (added = m_member.run(); added.failed())
+                return added;
+        }
+        if (file.archive_description) {
+            m_description.bind(1, file_id);
+            bind_text_pair(m_description, 2, file.archive_description->member_path);
+            bind_text_pair(m_description, 4, file.archive_description->text);
+            if (added = m_description.run(); added.failed())
+                return added;
+        }
     }
     return {};
 }

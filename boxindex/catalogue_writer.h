@@ -32,6 +32,8 @@ private:
     Statement m_remove;
     Statement m_volume;
     Statement m_file;
+    Statement m_member;
+    Statement m_description;
 };
 
 // UTC now as the catalogue keeps it: YYYY-MM-DD HH:MM:SS.

@@ -96,8 +96,8 @@ FileInside look_inside(std::string_view file_name, std::string_view contents, In
 {
     FileInside inside;
     inside.checksums = checksums_of(contents);
-    inside.archive_format = archive_format_by_name(file_name);
-    if (!inside.archive_format)
+    std::optional<std::string> format = archive_format_by_name(file_name);
+    if (!format)
         return inside;
     MemberKept keep = [](std::string_view path) { return description_member_rank(path).has_value(); };
     ArchiveLimits limits = settings.limits;
@@ -105,21 +105,50 @@ FileInside look_inside(std::string_view file_name, std::string_view contents, In
     ArchiveListing listing = read_archive_in_memory(contents, limits, keep);
     if (listing.outcome == ArchiveOutcome::failed) {
         if (!settings.unar_present) {
-            ++counts.left_for_unar[*inside.archive_format];
+            ++counts.left_for_unar[*format];
             return inside;
         }
         std::string_view extension = file_name.substr(file_name.rfind('.'));
         listing = read_archive_with_unar(contents, extension, limits, keep, settings.unar);
     }
     if (listing.outcome == ArchiveOutcome::failed) {
-        ++counts.unreadable[*inside.archive_format];
+        ++counts.unreadable[*format];
         return inside;
     }
     if (listing.cut_at_byte_limit || listing.cut_at_member_limit)
         ++counts.read_in_part;
+    inside.archive_format = format;
     inside.members = std::move(listing.members);
     inside.description = carried_description(listing.kept);
     return inside;
+}
+
+bool look_inside_file(std::string_view file_name, std::uint64_t size, ContentsReader const& read, std::string& buffer,
+    InsideSettings const& settings, InsideCounts& counts, FileInside& inside)
+{
+    inside = FileInside {};
+    bool whole = size <= largest_archive_read;
+    ChecksumSet checksums;
+    buffer.resize(whole ? static_cast<std::size_t>(size) : std::size_t { 1 } << 20);
+    std::uint64_t offset = 0;
+    while (offset < size) {
+        std::size_t piece = whole ? static_cast<std::size_t>(size - offset)
+                                  : static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), size - offset));
+        std::int64_t count = read(offset, buffer.data() + (whole ? offset : 0), piece);
+        if (count <= 0)
+            return false;
+        if (!whole)
+            checksums.add(std::string_view(buffer.data(), static_cast<std::size_t>(count)));
+        offset += static_cast<std::uint64_t>(count);
+    }
+    if (whole) {
+        inside = look_inside(file_name, std::string_view(buffer.data(), static_cast<std::size_t>(size)), settings, counts);
+        return true;
+    }
+    inside.checksums = checksums.finish();
+    if (archive_format_by_name(file_name))
+        ++counts.too_large;
+    return true;
 }
 
 std::vector<std::string> inside_warnings(InsideCounts const& counts, ArchiveLimits const& limits)
@@ -136,6 +165,9 @@ std::vector<std::string> inside_warnings(InsideCounts const& counts, ArchiveLimi
         lines.push_back(archives(counts.read_in_part) + " read only in part: past the limit of "
             + std::to_string(limits.bytes_read >> 20) + " MiB unpacked or " + std::to_string(limits.members)
             + " members");
+    if (counts.too_large > 0)
+        lines.push_back(archives(counts.too_large) + " larger than " + std::to_string(largest_archive_read >> 20)
+            + " MiB catalogued without members");
     return lines;
 }
 

@@ -88,6 +88,7 @@ namespace {
         std::string& cause;
         std::optional<FatBootSector> boot; // FAT12, FAT16 and FAT32 only
         std::set<TSK_INUM_T> directories_seen;
+        FileContentsVisitor const& visit;
     };
 
     CatalogueText decoded(Walk& walk, std::string_view bytes)
@@ -241,6 +242,14 @@ namespace {
                     return false;
                 continue;
             }
+            if (walk.visit) {
+                TSK_FS_FILE* library_file = entry.get();
+                FileBytesReader read = [library_file](std::uint64_t offset, char* buffer, std::size_t size) {
+                    return static_cast<std::int64_t>(tsk_fs_file_read(
+                        library_file, static_cast<TSK_OFF_T>(offset), buffer, size, TSK_FS_FILE_READ_FLAG_NONE));
+                };
+                walk.visit(file, file.size, read);
+            }
             walk.contents.files.push_back(std::move(file));
         }
         return true;
@@ -279,7 +288,8 @@ std::string name_field_of(std::string_view name)
     return field;
 }
 
-bool read_image(ImageData const& data, Decoder& decoder, ImageContents& contents, std::string& cause)
+bool read_image(ImageData const& data, Decoder& decoder, ImageContents& contents, std::string& cause,
+    FileContentsVisitor const& visit)
 {
     if (data.size == 0) {
         cause = "an empty file, not a diskette image";
@@ -312,7 +322,7 @@ bool read_image(ImageData const& data, Decoder& decoder, ImageContents& contents
         return false;
     }
     contents.file_system = file_system_name(volume->ftype);
-    Walk walk { volume, decoder, contents, cause, std::nullopt, {} };
+    Walk walk { volume, decoder, contents, cause, std::nullopt, {}, visit };
     std::string first_sector;
     if (!read_bytes(volume, 0, 512, first_sector)) {
         cause = "damaged: cannot read its boot sector";

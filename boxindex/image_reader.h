@@ -30,9 +30,16 @@ struct ImageContents {
     std::size_t invalid_names { 0 }; // names with bytes the charset does not define
 };
 
+// Reads a file's bytes at an offset, as ImageData::read_at does.
+using FileBytesReader = std::function<std::int64_t(std::uint64_t offset, char* buffer, std::size_t size)>;
+// Given each file of the volume as it is listed, with its size and a reader of its bytes
+// (valid during the call), to fill in what its contents tell (checksums, members).
+using FileContentsVisitor = std::function<void(File& file, std::uint64_t size, FileBytesReader const& read)>;
+
 // Reads the image into contents. On a failure gives the cause ("damaged: ...", "not a
 // FAT or ISO 9660 file system") and false; contents are then of no use.
-[[nodiscard]] bool read_image(ImageData const& data, Decoder& decoder, ImageContents& contents, std::string& cause);
+[[nodiscard]] bool read_image(ImageData const& data, Decoder& decoder, ImageContents& contents, std::string& cause,
+    FileContentsVisitor const& visit = {});
 
 // The name field the directory listings give a name that has no short form of its own
 // (exFAT, Joliet, a folder's file): up to 8 bytes of the name before its last period,

@@ -101,7 +101,7 @@ bool open_item(std::string const& path, ItemKind& kind, ImageFile& image, std::s
 
 bool hash_image(ImageFile& image, std::string& held, std::string& cause)
 {
-    Sha1 sha1;
+    ChecksumSet checksums;
     image.data = ImageData {};
     image.data.size = image.size;
     if (image.size <= image_held_in_memory) {
@@ -112,10 +112,10 @@ bool hash_image(ImageFile& image, std::string& held, std::string& cause)
             return false;
         }
         held.resize(count);
-        sha1.add(held);
+        checksums.add(held);
         image.data.size = held.size();
         image.data.bytes = held;
-        image.sha1 = sha1.hex_digest();
+        image.checksums = checksums.finish();
         return true;
     }
     held.resize(hashing_piece);
@@ -127,10 +127,10 @@ bool hash_image(ImageFile& image, std::string& held, std::string& cause)
         }
         if (count == 0)
             break;
-        sha1.add(held.data(), count);
+        checksums.add(std::string_view(held.data(), count));
         offset += count;
     }
-    image.sha1 = sha1.hex_digest();
+    image.checksums = checksums.finish();
     platform::FileHandle* file = &image.file;
     image.data.read_at = [file](std::uint64_t offset, char* buffer, std::size_t size) -> std::int64_t {
         std::size_t count = 0;

@@ -20,7 +20,7 @@ constexpr std::uint64_t image_held_in_memory = 16u << 20;
 struct ImageFile {
     platform::FileHandle file;
     std::uint64_t size { 0 };
-    std::string sha1;
+    Checksums checksums; // of the image file
     ImageData data;
 };
 
@@ -30,7 +30,7 @@ enum class ItemKind { image, folder };
 // neither, or cannot be opened, gives the host's cause.
 [[nodiscard]] bool open_item(std::string const& path, ItemKind& kind, ImageFile& image, std::string& cause);
 
-// Reads every byte of the opened image for its SHA-1; the bytes stay in held (reused
+// Reads every byte of the opened image for its checksums; the bytes stay in held (reused
 // from image to image) when the image is small enough, and image.data is set to read it.
 [[nodiscard]] bool hash_image(ImageFile& image, std::string& held, std::string& cause);
 
