@@ -37,6 +37,9 @@ public:
     void adopt_standard(int descriptor);
 
     bool is_open() const { return m_handle >= 0; }
+    // 0 when a read may be asked of it; a closed standard stream, or one open for
+    // writing only, gives EBADF. Reads nothing, so a terminal is not waited for.
+    [[nodiscard]] OsError check_readable() const;
     bool is_console() const;
 
     // Reads up to size bytes at the current position; sets count (0 at end of data).

@@ -54,9 +54,9 @@ void text_to_records(State& state, std::string const& text_name, std::string con
     common::TextInput text;
     common::RecordFile<Record> records;
     state.report.check(text.open(text_name), "open", text_name);
-    // Creating the output empties it: were it the input through a link, the input would
-    // be lost before its first line was read.
-    common::refuse_output_onto_input(state.report, record_name, { { text_name } });
+    // Creating the output empties it: were it the input through a link, or the answers,
+    // the input would be lost before its first line was read.
+    common::refuse_output_onto_input(state.report, record_name, { { text_name }, { "" } });
     state.report.check(records.create(record_name), "create", record_name);
     common::KeptOutput kept { state.report, records, record_name };
     records.write_behind(256);
@@ -111,7 +111,7 @@ void records_to_text(State& state, std::string const& record_name, std::string c
     common::TextOutput text;
     state.report.check(records.open(record_name), "open", record_name);
     records.read_ahead(256);
-    common::refuse_output_onto_input(state.report, text_name, { { record_name } });
+    common::refuse_output_onto_input(state.report, text_name, { { record_name }, { "" } });
     state.report.check(text.create(text_name), "create", text_name);
     common::KeptOutput kept { state.report, text, text_name };
     state.R = 0;
@@ -154,17 +154,19 @@ int main(int argc, char** argv)
     common::answer_help_or_version({ tool, help_lines }, argc, argv);
     platform::end_on_keyboard_break();
     State state;
-    // The menu alone would change an input that standard output is, whichever mode the
-    // answer then selects.
-    common::refuse_standard_output_onto_input(
-        state.report, { { "bbs.seq" }, { "idx.seq" }, { "out.rnd" }, { "bbsout.rnd" }, { "" } });
+    // The menu alone would change an input or an output that standard output is,
+    // whichever mode the answer then selects.
+    common::refuse_standard_output_onto_input(state.report,
+        { { "bbs.seq" }, { "idx.seq" }, { "out.rnd" }, { "bbsout.rnd" }, { "" }, { "bbs.rnd", "output" },
+            { "idx.rnd", "output" }, { "out.txt", "output" }, { "bbsout.seq", "output" } });
     for (auto line : menu_lines)
         common::write_console_line(state.report, line);
 
     common::TextInput console;
-    (void)console.open_console();
+    state.report.check(console.open_console(), "open", "standard input");
     auto answer = console.read_number();
-    (void)console.skip_to_line_end();
+    state.report.check(console.read_status(), "read", "standard input");
+    state.report.check(console.skip_to_line_end(), "read", "standard input");
     // Only the low 8 bits of the answer count, taken as a signed value.
     auto C = static_cast<std::int8_t>(static_cast<std::uint8_t>(static_cast<std::uint32_t>(answer.value)));
 

@@ -47,10 +47,10 @@ int main(int argc, char** argv)
         // neither the source nor the answers.
         source_name = common::console_answer(report, console);
         target_name = common::console_answer(report, console);
-        if (common::names_a_file(source_name))
-            common::refuse_standard_output_onto_input(report, { { source_name, "source" }, { "" } });
-        else
-            common::refuse_standard_output_onto_input(report, { { "" } });
+        auto file_or_none = [](std::string const& name) { return common::names_a_file(name) ? name : std::string(); };
+        std::string const source = file_or_none(source_name);
+        std::string const target = file_or_none(target_name);
+        common::refuse_standard_output_onto_input(report, { { source, "source" }, { "" }, { target, "target" } });
         common::write_console_line(report, title_line);
         common::write_console_line(report, source_prompt);
         common::write_console_line(report, target_prompt);
@@ -65,9 +65,9 @@ int main(int argc, char** argv)
     std::string shown_source = common::shown_typed_name(source_name);
     std::string shown_target = common::shown_typed_name(target_name);
     report.check(common::open_named_file(source, source_name), "open", shown_source);
-    // Creating the target empties it: as the source under any name, the source would be
-    // lost before its first record was read.
-    common::refuse_output_onto_input(report, target_name, { { source_name, "source" } });
+    // Creating the target empties it: as the source under any name, or as the answers,
+    // the source would be lost before its first record was read.
+    common::refuse_output_onto_input(report, target_name, { { source_name, "source" }, { "" } });
     report.check(common::create_named_file(target, target_name), "create", shown_target);
     // A source that fails part way leaves the target with every record read before.
     common::KeptOutput kept { report, target, shown_target };

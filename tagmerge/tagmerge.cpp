@@ -327,8 +327,9 @@ void open_files(
 {
     check(state, state.IDX.open(index_name), site::open_index);
     check(state, state.BBS.open(list_name), site::open_list);
-    // Creating the output over an input would empty that input before it is read.
-    if (auto cause = common::output_onto_input(output_name, { { index_name }, { list_name } })) {
+    // Creating the output over an input (the answers too) would empty that input before
+    // it is read.
+    if (auto cause = common::output_onto_input(output_name, { { index_name }, { list_name }, { "" } })) {
         state.refusal = *cause;
         fail(state, common::error::access_denied, site::output_is_an_input);
     }
@@ -596,10 +597,10 @@ int main(int argc, char** argv)
     common::ProgramHelp const help { build.program, usage_lines };
     common::answer_help_or_version(help, argc, argv); // before the screen is cleared
     platform::end_on_keyboard_break(); // Ctrl-C: status 255, no message.
-    // The screen's first text would land in an input that standard output is; so would
-    // the runtime-error line, which goes to standard error instead.
+    // The screen's first text would land in an input or the output that standard output
+    // is; so would the runtime-error line, which goes to standard error instead.
     if (argc == 4)
-        if (auto cause = common::standard_output_onto_input({ { argv[1] }, { argv[2] }, { "" } })) {
+        if (auto cause = common::standard_output_onto_input({ { argv[1] }, { argv[2] }, { "" }, { argv[3], "output" } })) {
             common::write_failure_line(tool, "write", "standard output", *cause);
             common::end_with_runtime_error_on_standard_error(
                 common::error::access_denied, site::standard_output_is_an_input);

@@ -11,6 +11,7 @@
 #include "common/formats/text_ops.h"
 #include "common/io/named_files.h"
 #include "common/io/text_stream.h"
+#include "platform/file_name.h"
 
 #include <array>
 #include <cstdint>
@@ -186,6 +187,17 @@ std::string output_name_for(std::string_view label)
     return std::string(base) + ".txt";
 }
 
+// The output belongs in the current directory, beside "afil", and is a file.
+void refuse_output_name(common::Reporter const& report, std::string const& output_name)
+{
+    platform::NamePlace place = platform::place_of_name(output_name);
+    if (output_name.find('\\') != std::string::npos || place == platform::NamePlace::elsewhere)
+        report.fail("create", common::shown_name(output_name),
+            "a volume label cannot name a file outside the current directory");
+    if (place == platform::NamePlace::device)
+        report.fail("create", common::shown_name(output_name), "a volume label cannot name a device");
+}
+
 }
 
 int main(int argc, char** argv)
@@ -194,31 +206,44 @@ int main(int argc, char** argv)
     common::answer_help_or_version({ tool, help_lines }, argc, argv);
     common::Reporter report { tool };
     std::string label = command_tail(argc, argv);
-    // The title alone would change the listing, or the answers a label is read from,
-    // were standard output that file.
-    if (label.empty())
-        common::refuse_standard_output_onto_input(report, { { listing_name, "listing" }, { "" } });
-    else
-        common::refuse_standard_output_onto_input(report, { { listing_name, "listing" } });
-    common::write_console_line(report, title_line);
-
-    if (label.empty()) {
-        common::TextInput console;
+    bool const answered = label.empty();
+    common::TextInput console;
+    if (answered)
         report.check(console.open_console(), "open", "standard input");
+    // The title alone would change the listing, the answers a label is read from or the
+    // output, were standard output that file. The output is known from the answer
+    // alone: when standard output is a file, the title and the prompt wait for it.
+    bool const texts_wait = answered && common::standard_output_is_a_file();
+    if (texts_wait)
+        label = common::console_answer(report, console);
+    std::string output_name = output_name_for(label);
+    if (!answered) {
+        refuse_output_name(report, output_name);
+        common::refuse_standard_output_onto_input(report, { { listing_name, "listing" }, { output_name, "output" } });
+    } else if (texts_wait) {
+        refuse_output_name(report, output_name);
+        common::refuse_standard_output_onto_input(
+            report, { { listing_name, "listing" }, { "" }, { output_name, "output" } });
+    }
+    common::write_console_line(report, title_line);
+    if (texts_wait) {
+        common::write_console_line(report, label_prompt);
+    } else if (answered) {
         label = common::console_answer(report, console, label_prompt);
+        output_name = output_name_for(label);
+        refuse_output_name(report, output_name);
     }
 
     common::TextInput listing;
     report.check(listing.open(listing_name), "open", listing_name);
 
-    std::string output_name = output_name_for(label);
     std::string shown_output = common::shown_name(output_name);
-    // The output belongs in the current directory, beside "afil".
-    if (output_name.find_first_of("/\\") != std::string::npos)
-        report.fail("create", shown_output, "a volume label cannot name a file outside the current directory");
-    // Creating the output empties it: as "afil" through a link, the listing would be lost
-    // before its first line was read.
-    common::refuse_output_onto_input(report, output_name, { { listing_name, "listing" } });
+    // Creating the output empties it: as "afil" through a link the listing would be lost
+    // before its first line was read, and the answers are an input too.
+    if (answered)
+        common::refuse_output_onto_input(report, output_name, { { listing_name, "listing" }, { "" } });
+    else
+        common::refuse_output_onto_input(report, output_name, { { listing_name, "listing" } });
     common::TextOutput output;
     report.check(common::create_named_file(output, output_name), "create", shown_output);
     // A listing that fails part way leaves the output with every line converted before.

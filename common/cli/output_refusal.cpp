@@ -17,55 +17,64 @@ namespace {
         return identity;
     }
 
-    std::optional<platform::FileIdentity> identity_of_input(InputFile const& input)
+    std::optional<platform::FileIdentity> identity_of_file(RunFile const& file)
     {
-        return input.name.empty() ? regular_stream(0) : platform::identity_of_name(std::string(input.name));
+        if (file.name.empty())
+            return file.kind == RunFile {}.kind ? regular_stream(0) : std::nullopt;
+        return platform::identity_of_name(std::string(file.name));
     }
 
-    std::string cause(InputFile const& input)
+    std::string described(RunFile const& file)
     {
-        if (input.name.empty())
-            return "it is the file of standard input";
-        std::string text = "it is the ";
-        return text.append(input.kind).append(" file ").append(shown_name(input.name));
+        if (file.name.empty())
+            return "the file of standard input";
+        std::string text = "the ";
+        return text.append(file.kind).append(" file ").append(shown_name(file.name));
     }
 
     std::optional<std::string> first_input_that_is(
-        std::optional<platform::FileIdentity> const& output, std::initializer_list<InputFile> inputs)
+        std::optional<platform::FileIdentity> const& output, std::initializer_list<RunFile> inputs)
     {
         if (!output)
             return std::nullopt;
-        for (InputFile const& input : inputs) {
-            if (auto identity = identity_of_input(input); identity && identity->same_file_as(*output))
-                return cause(input);
+        for (RunFile const& input : inputs) {
+            auto identity = identity_of_file(input);
+            if (!identity)
+                continue;
+            if (output->unidentified())
+                return "its identity could not be read";
+            if (identity->unidentified())
+                return "the identity of " + described(input) + " could not be read";
+            if (identity->same_file_as(*output))
+                return "it is " + described(input);
         }
         return std::nullopt;
     }
 
 }
 
-std::optional<std::string> output_onto_input(std::string_view output_name, std::initializer_list<InputFile> inputs)
+std::optional<std::string> output_onto_input(std::string_view output_name, std::initializer_list<RunFile> inputs)
 {
     if (output_name.empty())
         return std::nullopt;
     return first_input_that_is(platform::identity_of_name(std::string(output_name)), inputs);
 }
 
-std::optional<std::string> standard_output_onto_input(std::initializer_list<InputFile> inputs)
+std::optional<std::string> standard_output_onto_input(std::initializer_list<RunFile> inputs)
 {
     return first_input_that_is(regular_stream(1), inputs);
 }
 
 bool standard_output_is_a_file() { return regular_stream(1).has_value(); }
 
-void refuse_standard_output_onto_input(Reporter const& report, std::initializer_list<InputFile> inputs)
+void refuse_standard_output_onto_input(Reporter const& report, std::initializer_list<RunFile> inputs)
 {
     if (auto cause = standard_output_onto_input(inputs))
         report.fail("write", "standard output", *cause);
 }
 
 void refuse_output_onto_input(
-    Reporter const& report, std::string_view output_name, std::initializer_list<InputFile> inputs)
+    Reporter const& report, std::string_view output_name, std::initializer_list<RunFile> inputs)
 {
     if (auto cause = output_onto_input(output_name, inputs))
         report.fail("create", shown_name(output_name), *cause);

@@ -12,9 +12,11 @@
 
 namespace common {
 
-// An input of a run as a refusal names it: "the input file bbs.seq", "the listing file
-// afil". The empty name is standard input, "the file of standard input".
-struct InputFile {
+// A file of a run as a refusal names it: "the input file bbs.seq", "the listing file
+// afil", "the output file out.rnd". The empty name of an input is standard input, "the
+// file of standard input"; of any other kind (an output of the empty name is standard
+// output itself) it is no file.
+struct RunFile {
     std::string_view name;
     std::string_view kind { "input" };
 };
@@ -22,15 +24,17 @@ struct InputFile {
 // Creating the output empties it, so an output that is one of the inputs would be lost
 // before it was read. Gives the cause ("it is the input file NAME") when the named
 // output is one of the inputs, or, for the empty input name, the file that standard
-// input reads; nothing when it may be created. The empty output name (standard output)
-// is the business of standard_output_onto_input.
-std::optional<std::string> output_onto_input(std::string_view output_name, std::initializer_list<InputFile> inputs);
+// input reads (a tool's answers too); nothing when it may be created. The empty output
+// name (standard output) is the business of standard_output_onto_input. A file on disk
+// the system will not identify may be any of them, and is refused as such.
+std::optional<std::string> output_onto_input(std::string_view output_name, std::initializer_list<RunFile> inputs);
 
 // Whatever a run writes on standard output, a banner or a prompt as much as converted
 // lines, lands in the file standard output is. Gives the cause when standard output is
-// a regular file that is one of the inputs, whatever its open mode (appending, or read
-// and write as with 1<>); nothing otherwise. Called before the first console text.
-std::optional<std::string> standard_output_onto_input(std::initializer_list<InputFile> inputs);
+// a regular file that is one of the given files, the run's inputs and its named outputs,
+// whatever its open mode (appending, or read and write as with 1<>); nothing otherwise.
+// Called before the first console text.
+std::optional<std::string> standard_output_onto_input(std::initializer_list<RunFile> inputs);
 
 // True when standard output is a regular file, which every console text would change: a
 // tool that learns its inputs only from its answers holds its texts until it knows them.
@@ -38,8 +42,8 @@ bool standard_output_is_a_file();
 
 // The two refusals of a tool that reports through a Reporter: "cannot write standard
 // output: CAUSE" and "cannot create NAME: CAUSE" (NAME as shown_name shows it).
-void refuse_standard_output_onto_input(Reporter const& report, std::initializer_list<InputFile> inputs);
+void refuse_standard_output_onto_input(Reporter const& report, std::initializer_list<RunFile> inputs);
 void refuse_output_onto_input(
-    Reporter const& report, std::string_view output_name, std::initializer_list<InputFile> inputs);
+    Reporter const& report, std::string_view output_name, std::initializer_list<RunFile> inputs);
 
 }

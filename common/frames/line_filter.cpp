@@ -32,7 +32,7 @@ FilterRun::FilterRun(LineFilter const& filter, int argc, char** argv)
     lost_by_rule = losses.kind(filter.loss_kind);
     std::string input_name = argv[1];
     std::string output_name = argc > 2 ? argv[2] : "";
-    refuse_standard_output_onto_input(report, { { input_name } });
+    refuse_standard_output_onto_input(report, { { input_name }, { output_name, "output" } });
     open_paired_files(report, FIN, input_name, FOUT, output_name);
     kept.emplace(report, FOUT, shown_output);
 }

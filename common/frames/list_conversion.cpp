@@ -33,7 +33,7 @@ ListConversion::ListConversion(ConverterTexts const& texts, int argc, char** arg
     if (argc != converter_arguments)
         end_with_usage(help);
 
-    refuse_standard_output_onto_input(report, { { argv[1] } });
+    refuse_standard_output_onto_input(report, { { argv[1] }, { argv[2], "output" } });
     write_console_line(report, texts.banner_line);
     write_console_line(report, texts.description_line);
     input_name = shown_input_name(argv[1]);

@@ -43,6 +43,9 @@ public:
     // or the tool itself through /dev/stdin). A line ended by a CR alone is the one
     // exception: the byte after it is read to see whether it is an LF.
     Status open_console();
+    // Success when a read may be asked of the file; standard input may be closed.
+    // Reads nothing.
+    Status check_readable() const { return from_os(m_file.check_readable()); }
     // True when the next byte is a Ctrl-Z or no data is left. Consumes nothing.
     bool at_end() { return fill() ? m_buffer[m_position] == ctrl_z : m_read_status.ok() || !m_file.is_open(); }
     Status read_line(Line& line);

@@ -108,6 +108,16 @@ void FileHandle::adopt_standard(int descriptor)
     m_owned = false;
 }
 
+OsError FileHandle::check_readable() const
+{
+    if (m_handle < 0)
+        return EBADF;
+    int flags = ::fcntl(static_cast<int>(m_handle), F_GETFL);
+    if (flags < 0)
+        return errno;
+    return (flags & O_ACCMODE) == O_WRONLY ? EBADF : 0;
+}
+
 bool FileHandle::is_console() const { return m_handle >= 0 && ::isatty(m_handle) == 1; }
 
 OsError FileHandle::read_some(void* buffer, std::size_t size, std::size_t& count)

@@ -114,6 +114,8 @@ void FileHandle::adopt_standard(int descriptor)
     m_owned = false;
 }
 
+OsError FileHandle::check_readable() const { return m_handle < 0 ? EBADF : 0; }
+
 bool FileHandle::is_console() const
 {
     DWORD mode = 0;

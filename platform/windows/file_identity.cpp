@@ -1,20 +1,41 @@
 #include "platform/file_identity.h"
 
+#include <cstring>
 #include <windows.h>
 
 namespace platform {
 
 namespace {
 
+    // Wine cannot give GetFileInformationByHandle for a standard handle it inherited
+    // from its caller, but gives the file's index through FileIdInfo, without its
+    // volume (the serial number there is 0).
+    std::optional<FileIdentity> index_alone(HANDLE handle)
+    {
+        FILE_ID_INFO information {};
+        if (!::GetFileInformationByHandleEx(handle, FileIdInfo, &information, sizeof information))
+            return std::nullopt;
+        std::uint64_t index = 0;
+        static_assert(sizeof information.FileId.Identifier >= sizeof index);
+        std::memcpy(&index, information.FileId.Identifier, sizeof index); // the 64-bit index of NTFS and FAT
+        FILE_STANDARD_INFO standard {};
+        bool directory = ::GetFileInformationByHandleEx(handle, FileStandardInfo, &standard, sizeof standard)
+            && standard.Directory;
+        return FileIdentity { std::nullopt, index, !directory };
+    }
+
     // A file on disk is known by its volume's serial number and its index on it. Anything
-    // else (a console, a pipe, a device) is no regular file, known by its handle alone.
+    // else (a console, a pipe, a device) is no regular file and has no index; a file on
+    // disk the system will not identify has none either, and is refused as any file.
     std::optional<FileIdentity> identity_of_handle(HANDLE handle)
     {
         if (handle == nullptr || handle == INVALID_HANDLE_VALUE)
             return std::nullopt;
+        if (::GetFileType(handle) != FILE_TYPE_DISK)
+            return FileIdentity { std::nullopt, std::nullopt, false };
         BY_HANDLE_FILE_INFORMATION information {};
-        if (::GetFileType(handle) != FILE_TYPE_DISK || !::GetFileInformationByHandle(handle, &information))
-            return FileIdentity { 0, reinterpret_cast<std::uintptr_t>(handle), false };
+        if (!::GetFileInformationByHandle(handle, &information))
+            return index_alone(handle).value_or(FileIdentity { std::nullopt, std::nullopt, true });
         bool directory = (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         return FileIdentity { information.dwVolumeSerialNumber,
             (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow, !directory };

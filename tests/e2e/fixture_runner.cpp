@@ -20,11 +20,9 @@
 // A file NAME.rec in in/ or out/ stands for the record file NAME in the readable form
 // of recmake and recdump.
 //
-// The programs are those of build/bin/ unless SUITE_PROGRAM_DIR names another folder of
-// them; SUITE_EXE_SUFFIX is added to each name (".exe": Windows programs), and
-// SUITE_RUN_PREFIX names a program that runs them (such as /usr/bin/wine). For Windows
-// programs SUITE_ARGUMENT_RECORDER names the recorder's Windows program. Cases that
-// need what such a build does not have are skipped, each with its reason.
+// The programs are those programs_under_test names (run_program.h): build/bin/'s, or
+// the Windows programs under Wine. Cases that need what such a build does not have are
+// skipped, each with its reason.
 #include "tests/support/record_text.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch.h"
@@ -103,30 +101,8 @@ constexpr std::string_view recorder_script = "#!/bin/sh\n"
                                              "for word in \"$@\"; do printf '[%s]' \"$word\"; done >> log\n"
                                              "echo >> log\n";
 
-struct Programs {
-    fs::path folder;
-    std::string suffix;
-    std::string run_prefix;
-    fs::path recorder; // the Windows program of "recorder NAME"
-
-    bool windows() const { return suffix == ".exe"; }
-};
-
-Programs programs_under_test()
-{
-    auto variable = [](char const* name) {
-        char const* value = std::getenv(name);
-        return std::string(value ? value : "");
-    };
-    Programs programs { variable("SUITE_PROGRAM_DIR"), variable("SUITE_EXE_SUFFIX"), variable("SUITE_RUN_PREFIX"),
-        variable("SUITE_ARGUMENT_RECORDER") };
-    if (programs.folder.empty())
-        programs.folder = tool_path("").parent_path();
-    return programs;
-}
-
 // Why a case cannot run with these programs; nothing when it can.
-std::optional<std::string> reason_to_skip(Case const& c, Programs const& programs)
+std::optional<std::string> reason_to_skip(Case const& c, ProgramsUnderTest const& programs)
 {
     std::string platform = optional_file(c.folder / "platform").value_or("");
     if (!programs.windows())
@@ -185,7 +161,7 @@ TEST_P(Fixture, Runs)
 {
     Case const& c = GetParam();
     ASSERT_TRUE(fs::is_directory(c.folder)) << c.folder << " is no case folder";
-    Programs programs = programs_under_test();
+    ProgramsUnderTest programs = programs_under_test();
     if (auto reason = reason_to_skip(c, programs))
         GTEST_SKIP() << "skipped: " << c.tool << "/" << c.folder.filename().string() << ": " << *reason;
     ScratchDir scratch;
@@ -198,7 +174,7 @@ TEST_P(Fixture, Runs)
     }
 
     RunOptions options;
-    options.program = programs.folder / (c.tool + programs.suffix);
+    options.program = programs.path_of(c.tool);
     if (!programs.run_prefix.empty()) {
         options.arguments.push_back(options.program.string());
         options.program = programs.run_prefix;

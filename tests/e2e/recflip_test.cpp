@@ -76,3 +76,22 @@ TEST(RecflipBreak, CtrlCAtTheMenuEndsWith255AndTouchesNothing)
     EXPECT_EQ(result.errors, "");
     EXPECT_FALSE(fs::exists(scratch / "bbs.rnd"));
 }
+
+// A console that fails to read is a failure, not an answer that selects nothing.
+TEST(RecflipConsole, AnAnswerThatCannotBeReadIsReported)
+{
+    for (std::string typed : { "", " 2" }) {
+        SCOPED_TRACE(typed);
+        ScratchDir scratch;
+        write_file(scratch / "idx.seq", "\"A\",\"b\"\r\n");
+        RunOptions options;
+        options.program = tool_path("recflip");
+        options.directory = scratch.path();
+        options.standard_input = typed;
+        options.input_fails_after_it = true;
+        RunResult result = run_program(options);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.errors, "recflip: cannot read standard input: Resource temporarily unavailable\n");
+        EXPECT_FALSE(fs::exists(scratch / "idx.rnd"));
+    }
+}

@@ -1,15 +1,21 @@
-// Every tool with a standard stream for a file. Standard output that is one of the
-// tool's inputs (appended to, or opened for reading and writing with 1<>) is refused
-// before anything is written, since the first console text would land in that input; a
-// created file that standard input reads is refused before it is emptied. A console
-// text that cannot be written ends the run with a report. Another file gets the output.
-// And a converter's keyboard break while the list is read.
+// Every program with a standard stream for a file. Standard output that is one of the
+// program's inputs or its named outputs (written over with >, appended to, or opened for
+// reading and writing with 1<>) is refused before anything is written, since the first
+// console text would land in that file; a created file that standard input reads (the
+// file a filter reads, or the answers) is refused before it is emptied, and so is any
+// output while standard input cannot be read at all. A console text that cannot be
+// written ends the run with a report. Another file gets the output. And a converter's
+// keyboard break while the list is read.
+//
+// The tables that cover every program check that each program of the build has its
+// rows; they run against the Windows programs under Wine too (scripts/test-windows.sh).
 #include "tests/support/run_program.h"
 #include "tests/support/scratch.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,7 +36,26 @@ std::map<std::string, std::string> files_of(fs::path const& folder)
 
 std::string command(std::string const& tool, std::string const& rest)
 {
-    return "exec '" + tool_path(tool).string() + "'" + rest;
+    return programs_under_test().shell_command(tool) + rest;
+}
+
+// A table of rows for every program: each program the build makes has a row, or is
+// named with the reason it needs none.
+template<typename Row>
+void expect_a_row_for_every_program(std::vector<Row> const& rows, std::map<std::string, std::string> const& without)
+{
+    std::set<std::string> tools;
+    for (auto const& row : rows)
+        tools.insert(row.tool);
+    for (auto const& program : programs_of_list(SUITE_PROGRAMS))
+        EXPECT_TRUE(tools.contains(program) || without.contains(program)) << program << " has no row in this table";
+}
+
+// Every file a row may name, each holding the list, so that none is empty by chance.
+void write_run_files(ScratchDir const& scratch)
+{
+    for (std::string name : { "in.txt", "afil", "bbs.seq", "idx.seq", "out.rnd", "bbsout.rnd", "idx.rnd", "bbs.rnd" })
+        write_file(scratch / name, list);
 }
 
 }
@@ -44,7 +69,7 @@ TEST(StandardStreams, StandardOutputOntoAnInputIsRefusedBeforeAnythingIsWritten)
         int status { 1 };
     };
     std::string const refused = ": cannot write standard output: it is ";
-    Row const rows[] = {
+    std::vector<Row> const rows = {
         { "lstconv", " in.txt out.txt R in.txt", "lstconv" + refused + "the input file in.txt\n" },
         { "lstconv", " in.txt '' R in.txt", "lstconv" + refused + "the input file in.txt\n" },
         { "netconv", " in.txt out.txt R in.txt", "netconv" + refused + "the input file in.txt\n" },
@@ -72,6 +97,7 @@ TEST(StandardStreams, StandardOutputOntoAnInputIsRefusedBeforeAnythingIsWritten)
         { "tagmerge", " idx.rnd bbs.rnd out.rnd < answer R answer",
             "tagmerge" + refused + "the file of standard input\nRuntime error 005 at 0002:0007.\r\n", 5 },
     };
+    expect_a_row_for_every_program(rows, { { "slashfix", "learns its inputs from its answers: its own test below" } });
     for (auto const& row : rows) {
         for (std::string redirection : { ">>", "1<>" }) {
             std::string words = row.words;
@@ -80,9 +106,7 @@ TEST(StandardStreams, StandardOutputOntoAnInputIsRefusedBeforeAnythingIsWritten)
             ScratchDir scratch;
             // Kept small: without the refusal an input past one read buffer would run
             // until the disk is full.
-            for (std::string name : { "in.txt", "afil", "bbs.seq", "idx.seq", "out.rnd", "bbsout.rnd", "idx.rnd",
-                     "bbs.rnd" })
-                write_file(scratch / name, list);
+            write_run_files(scratch);
             write_file(scratch / "answer", row.tool.starts_with("tagmerg") ? "B\r\n" : "1\r\n");
             auto before = files_of(scratch.path());
             RunResult result = run_shell(scratch.path(), command(row.tool, words));
@@ -91,6 +115,146 @@ TEST(StandardStreams, StandardOutputOntoAnInputIsRefusedBeforeAnythingIsWritten)
             EXPECT_EQ(result.errors, row.error);
             EXPECT_EQ(files_of(scratch.path()), before);
         }
+    }
+}
+
+// The run's own named output is refused as standard output just as an input is: the
+// console texts would be mixed into it (with > too, which the shell has emptied).
+TEST(StandardStreams, StandardOutputOntoTheRunsOwnOutputIsRefused)
+{
+    struct Row {
+        std::string tool;
+        std::string words; // "R" is the redirection
+        std::string output; // the file it redirects to
+        std::string answer { "1\r\n" };
+        int status { 1 };
+    };
+    std::vector<Row> const rows = {
+        { "lstconv", " in.txt out.txt R", "out.txt" },
+        { "netconv", " in.txt out.txt R", "out.txt" },
+        { "brentcnv", " in.txt out.txt R", "out.txt" },
+        { "fbbsconv", " in.txt out.txt R", "out.txt" },
+        { "sealline", " in.txt out.txt R", "out.txt" },
+        { "padcols", " in.txt out.txt R", "out.txt" },
+        // The menu comes before the answer: all four outputs are looked at.
+        { "recflip", " < answer R", "bbs.rnd" },
+        { "recflip", " < answer R", "idx.rnd" },
+        { "recflip", " < answer R", "out.txt" },
+        { "recflip", " < answer R", "bbsout.seq" },
+        { "vollist", " DISK01 R", "DISK01.txt" },
+        // A label answered: the title waits for it when standard output is a file.
+        { "vollist", " < answer R", "1.txt" },
+        { "slashfix", " < answer R", "out.txt", "in.txt\r\nout.txt\r\n" },
+        { "tagmerge", " idx.rnd bbs.rnd out.rnd < answer R", "out.rnd", "B\r\n", 5 },
+        { "tagmerg8", " idx.rnd bbs.rnd out.rnd < answer R", "out.rnd", "B\r\n", 5 },
+    };
+    expect_a_row_for_every_program(rows, { { "labelrun", "names no output of its own" } });
+    for (auto const& row : rows) {
+        for (std::string redirection : { ">", ">>", "1<>" }) {
+            std::string words = row.words;
+            words.replace(words.find(" R"), 2, " " + redirection + " " + row.output);
+            SCOPED_TRACE(row.tool + words);
+            ScratchDir scratch;
+            write_run_files(scratch);
+            write_file(scratch / row.output, "kept\r\n");
+            write_file(scratch / "answer", row.answer);
+            auto expected = files_of(scratch.path());
+            if (redirection == ">")
+                expected[row.output] = ""; // the shell's doing
+            RunResult result = run_shell(scratch.path(), command(row.tool, words));
+            std::string kind = row.tool == "slashfix" ? "target" : "output";
+            std::string error
+                = row.tool + ": cannot write standard output: it is the " + kind + " file " + row.output + "\n";
+            if (row.tool.starts_with("tagmerg"))
+                error += "Runtime error 005 at 0002:0007.\r\n";
+            EXPECT_FALSE(result.timed_out);
+            EXPECT_EQ(result.status, row.status);
+            EXPECT_EQ(result.errors, error);
+            EXPECT_EQ(files_of(scratch.path()), expected);
+        }
+    }
+}
+
+// A file that standard input reads is an input, whether a filter reads it as its list or
+// a program reads its answers from it: creating it as an output is refused before it is
+// emptied.
+TEST(StandardStreams, ACreatedFileThatStandardInputReadsIsRefused)
+{
+    struct Row {
+        std::string tool;
+        std::string words;
+        std::string input; // the file standard input reads and the run would create, and what it holds
+        std::string bytes;
+        int status { 1 };
+    };
+    std::string const refused = ": it is the file of standard input\n";
+    std::vector<Row> const rows = {
+        { "lstconv", " '' in.txt < in.txt", "in.txt", list },
+        { "netconv", " '' in.txt < in.txt", "in.txt", list },
+        { "brentcnv", " '' in.txt < in.txt", "in.txt", list },
+        { "fbbsconv", " '' in.txt < in.txt", "in.txt", list },
+        { "sealline", " '' in.txt < in.txt", "in.txt", list },
+        { "padcols", " '' in.txt < in.txt", "in.txt", list },
+        // The answers: the mode, the target, the label, the merger's mode.
+        { "recflip", " < out.txt", "out.txt", "3\r\n" },
+        { "recflip", " < bbs.rnd", "bbs.rnd", "1\r\n" },
+        { "slashfix", " < answer", "answer", "in.txt\r\nanswer\r\n" },
+        { "vollist", " < SW8.txt", "SW8.txt", "SW8\r\n" },
+        // The runtime-error line follows on standard output.
+        { "tagmerge", " idx.rnd bbs.rnd out.rnd < out.rnd", "out.rnd", "B\r\n", 5 },
+        { "tagmerg8", " idx.rnd bbs.rnd out.rnd < out.rnd", "out.rnd", "B\r\n", 5 },
+    };
+    expect_a_row_for_every_program(rows, { { "labelrun", "names no output of its own" } });
+    for (auto const& row : rows) {
+        SCOPED_TRACE(row.tool + row.words);
+        ScratchDir scratch;
+        write_run_files(scratch);
+        write_file(scratch / row.input, row.bytes);
+        auto before = files_of(scratch.path());
+        RunResult result = run_shell(scratch.path(), command(row.tool, row.words));
+        EXPECT_EQ(result.status, row.status);
+        EXPECT_EQ(result.errors, row.tool + ": cannot create " + row.input + refused);
+        EXPECT_EQ(files_of(scratch.path()), before);
+    }
+}
+
+// A closed standard input fails at its first read; were the output created first, an
+// existing output would be left empty. Every program reads standard input, as its list
+// or its answers.
+TEST(StandardStreams, AStandardInputThatCannotBeReadEndsTheRunBeforeAnyOutputIsCreated)
+{
+    if (programs_under_test().windows())
+        GTEST_SKIP() << "Wine gives a Windows program a standard input of its own for a closed one";
+    struct Row {
+        std::string tool;
+        std::string words;
+        int status { 1 };
+    };
+    std::vector<Row> const rows = {
+        { "lstconv", " '' out.txt" },
+        { "netconv", " '' out.txt" },
+        { "brentcnv", " '' out.txt" },
+        { "fbbsconv", " '' out.txt" },
+        { "sealline", " '' out.txt" },
+        { "padcols", " '' out.txt" },
+        { "recflip", "" },
+        { "slashfix", "" },
+        { "vollist", "" },
+        { "labelrun", "" },
+        { "tagmerge", " idx.rnd bbs.rnd out.txt", 103 },
+        { "tagmerg8", " idx.rnd bbs.rnd out.txt", 103 },
+    };
+    expect_a_row_for_every_program(rows, {});
+    for (auto const& row : rows) {
+        SCOPED_TRACE(row.tool + row.words);
+        ScratchDir scratch;
+        write_run_files(scratch);
+        write_file(scratch / "out.txt", "kept\r\n");
+        auto before = files_of(scratch.path());
+        RunResult result = run_shell(scratch.path(), command(row.tool, row.words + " <&-"));
+        EXPECT_EQ(result.status, row.status);
+        EXPECT_EQ(result.errors, row.tool + ": cannot read standard input: Bad file descriptor\n");
+        EXPECT_EQ(files_of(scratch.path()), before);
     }
 }
 
@@ -135,19 +299,6 @@ TEST(StandardStreams, SlashfixHoldsItsTextsUntilItKnowsItsSource)
         "kept\r\nProgram to convert date format from mm/dd/yy to mm-dd-yy\r\nenter source filename\r\n"
         "enter target filename\r\n");
     EXPECT_EQ(read_file(scratch / "out.txt"), "A.ZIP,1,03-05-87\r\n");
-}
-
-TEST(StandardStreams, ACreatedFileThatStandardInputReadsIsRefused)
-{
-    for (std::string tool : { "sealline", "netconv" }) {
-        SCOPED_TRACE(tool);
-        ScratchDir scratch;
-        write_file(scratch / "in.txt", list);
-        RunResult result = run_shell(scratch.path(), command(tool, " '' in.txt < in.txt"));
-        EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.errors, tool + ": cannot create in.txt: it is the file of standard input\n");
-        EXPECT_EQ(read_file(scratch / "in.txt"), list);
-    }
 }
 
 TEST(StandardStreams, AConsoleTextThatCannotBeWrittenEndsTheRun)

@@ -1,6 +1,8 @@
 #include "tests/support/run_program.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -60,6 +62,38 @@ RunResult run_shell(std::filesystem::path const& directory, std::string const& l
 }
 
 std::filesystem::path tool_path(std::string const& name) { return std::filesystem::path(SUITE_BIN_DIR) / name; }
+
+ProgramsUnderTest programs_under_test()
+{
+    auto variable = [](char const* name) {
+        char const* value = std::getenv(name);
+        return std::string(value ? value : "");
+    };
+    ProgramsUnderTest programs { variable("SUITE_PROGRAM_DIR"), variable("SUITE_EXE_SUFFIX"),
+        variable("SUITE_RUN_PREFIX"), variable("SUITE_ARGUMENT_RECORDER") };
+    if (programs.folder.empty())
+        programs.folder = tool_path("").parent_path();
+    return programs;
+}
+
+std::string ProgramsUnderTest::shell_command(std::string const& tool) const
+{
+    std::string line = "exec ";
+    if (!run_prefix.empty())
+        line += "'" + run_prefix + "' ";
+    return line + "'" + path_of(tool).string() + "'";
+}
+
+std::vector<std::string> programs_of_list(std::string const& list)
+{
+    std::vector<std::string> names;
+    for (std::size_t start = 0; start < list.size();) {
+        std::size_t end = std::min(list.find(',', start), list.size());
+        names.push_back(list.substr(start, end - start));
+        start = end + 1;
+    }
+    return names;
+}
 
 std::optional<std::filesystem::path> corpus_directory()
 {

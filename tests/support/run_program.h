@@ -43,6 +43,28 @@ RunResult run_shell(std::filesystem::path const& directory, std::string const& l
 // The path of a program of the suite in the build's bin folder.
 std::filesystem::path tool_path(std::string const& name);
 
+// The programs a test runs: those of the build's bin folder unless SUITE_PROGRAM_DIR
+// names another folder of them; SUITE_EXE_SUFFIX is added to each name (".exe": the
+// Windows programs), and SUITE_RUN_PREFIX names a program that runs them (such as
+// /usr/bin/wine). For Windows programs SUITE_ARGUMENT_RECORDER names the Windows program
+// that records a command's arguments.
+struct ProgramsUnderTest {
+    std::filesystem::path folder;
+    std::string suffix;
+    std::string run_prefix;
+    std::filesystem::path recorder;
+
+    bool windows() const { return suffix == ".exe"; }
+    std::filesystem::path path_of(std::string const& tool) const { return folder / (tool + suffix); }
+    // The start of a shell command line that runs the tool: "exec [PREFIX ]'PATH'".
+    std::string shell_command(std::string const& tool) const;
+};
+ProgramsUnderTest programs_under_test();
+
+// The names of the programs the build makes, from its list of them (SUITE_PROGRAMS, the
+// names separated by commas, given to the tests that hold a row for every program).
+std::vector<std::string> programs_of_list(std::string const& list);
+
 // The shared corpus of real file lists beside the repository, if it is there.
 std::optional<std::filesystem::path> corpus_directory();
 
