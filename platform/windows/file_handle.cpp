@@ -114,7 +114,22 @@ void FileHandle::adopt_standard(int descriptor)
     m_owned = false;
 }
 
-OsError FileHandle::check_readable() const { return m_handle < 0 ? EBADF : 0; }
+// A read of no bytes tells without taking any: it fails on what Wine gives for a closed
+// standard input (a handle that reads nothing). A console is never asked, since it
+// would wait for a key.
+OsError FileHandle::check_readable() const
+{
+    if (m_handle < 0)
+        return EBADF;
+    if (is_console())
+        return 0;
+    char none = 0;
+    DWORD got = 0;
+    if (::ReadFile(as_handle(m_handle), &none, 0, &got, nullptr))
+        return 0;
+    DWORD error = ::GetLastError();
+    return error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF ? 0 : EBADF;
+}
 
 bool FileHandle::is_console() const
 {

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,9 @@ void expect_a_row_for_every_program(std::vector<Row> const& rows, std::map<std::
     for (auto const& program : programs_of_list(SUITE_PROGRAMS))
         EXPECT_TRUE(tools.contains(program) || without.contains(program)) << program << " has no row in this table";
 }
+
+// boxindex has no command that runs yet; each command gets its rows when it comes.
+std::pair<std::string const, std::string> const boxindex_without_commands { "boxindex", "no command runs yet" };
 
 // Every file a row may name, each holding the list, so that none is empty by chance.
 void write_run_files(ScratchDir const& scratch)
@@ -97,7 +101,8 @@ TEST(StandardStreams, StandardOutputOntoAnInputIsRefusedBeforeAnythingIsWritten)
         { "tagmerge", " idx.rnd bbs.rnd out.rnd < answer R answer",
             "tagmerge" + refused + "the file of standard input\nRuntime error 005 at 0002:0007.\r\n", 5 },
     };
-    expect_a_row_for_every_program(rows, { { "slashfix", "learns its inputs from its answers: its own test below" } });
+    expect_a_row_for_every_program(rows,
+        { { "slashfix", "learns its inputs from its answers: its own test below" }, boxindex_without_commands });
     for (auto const& row : rows) {
         for (std::string redirection : { ">>", "1<>" }) {
             std::string words = row.words;
@@ -148,7 +153,7 @@ TEST(StandardStreams, StandardOutputOntoTheRunsOwnOutputIsRefused)
         { "tagmerge", " idx.rnd bbs.rnd out.rnd < answer R", "out.rnd", "B\r\n", 5 },
         { "tagmerg8", " idx.rnd bbs.rnd out.rnd < answer R", "out.rnd", "B\r\n", 5 },
     };
-    expect_a_row_for_every_program(rows, { { "labelrun", "names no output of its own" } });
+    expect_a_row_for_every_program(rows, { { "labelrun", "names no output of its own" }, boxindex_without_commands });
     for (auto const& row : rows) {
         for (std::string redirection : { ">", ">>", "1<>" }) {
             std::string words = row.words;
@@ -204,7 +209,7 @@ TEST(StandardStreams, ACreatedFileThatStandardInputReadsIsRefused)
         { "tagmerge", " idx.rnd bbs.rnd out.rnd < out.rnd", "out.rnd", "B\r\n", 5 },
         { "tagmerg8", " idx.rnd bbs.rnd out.rnd < out.rnd", "out.rnd", "B\r\n", 5 },
     };
-    expect_a_row_for_every_program(rows, { { "labelrun", "names no output of its own" } });
+    expect_a_row_for_every_program(rows, { { "labelrun", "names no output of its own" }, boxindex_without_commands });
     for (auto const& row : rows) {
         SCOPED_TRACE(row.tool + row.words);
         ScratchDir scratch;
@@ -223,12 +228,11 @@ TEST(StandardStreams, ACreatedFileThatStandardInputReadsIsRefused)
 // or its answers.
 TEST(StandardStreams, AStandardInputThatCannotBeReadEndsTheRunBeforeAnyOutputIsCreated)
 {
-    if (programs_under_test().windows())
-        GTEST_SKIP() << "Wine gives a Windows program a standard input of its own for a closed one";
     struct Row {
         std::string tool;
         std::string words;
         int status { 1 };
+        bool answers { false }; // reads its answers, not a list, from standard input
     };
     std::vector<Row> const rows = {
         { "lstconv", " '' out.txt" },
@@ -237,15 +241,19 @@ TEST(StandardStreams, AStandardInputThatCannotBeReadEndsTheRunBeforeAnyOutputIsC
         { "fbbsconv", " '' out.txt" },
         { "sealline", " '' out.txt" },
         { "padcols", " '' out.txt" },
-        { "recflip", "" },
-        { "slashfix", "" },
-        { "vollist", "" },
-        { "labelrun", "" },
-        { "tagmerge", " idx.rnd bbs.rnd out.txt", 103 },
-        { "tagmerg8", " idx.rnd bbs.rnd out.txt", 103 },
+        { "recflip", "", 1, true },
+        { "slashfix", "", 1, true },
+        { "vollist", "", 1, true },
+        { "labelrun", "", 1, true },
+        { "tagmerge", " idx.rnd bbs.rnd out.txt", 103, true },
+        { "tagmerg8", " idx.rnd bbs.rnd out.txt", 103, true },
     };
-    expect_a_row_for_every_program(rows, {});
+    expect_a_row_for_every_program(rows, { boxindex_without_commands });
     for (auto const& row : rows) {
+        // Under Wine a closed standard input reads as "Invalid argument": the programs
+        // that read answers report that cause at their first read, before any output.
+        if (row.answers && programs_under_test().windows())
+            continue;
         SCOPED_TRACE(row.tool + row.words);
         ScratchDir scratch;
         write_run_files(scratch);
@@ -369,6 +377,9 @@ TEST(StandardStreams, AConverterWritesItsBannerAndListOnAnotherFile)
 
 TEST(ConverterKeyboardBreak, EndsTheRunWithStatus255AndNoMessage)
 {
+    if (programs_under_test().windows())
+        GTEST_SKIP() << "skipped: ConverterKeyboardBreak: a Windows program takes its keyboard break from its "
+                        "console, a fixture case of its own";
     for (std::string tool : { "lstconv", "netconv", "brentcnv" }) {
         SCOPED_TRACE(tool);
         ScratchDir scratch;
