@@ -24,6 +24,7 @@ constexpr std::string_view number_prompt = "enter starting volume number: ";
 constexpr std::string_view continue_line = "hit ENTER to continue; enter Ctrl-C to quit";
 constexpr std::string_view console_name = "standard input";
 constexpr std::string_view command_name = "a";
+constexpr std::string_view command_start = "/C a ";
 constexpr std::array<std::string_view, 1> help_lines = { "command syntax: LABELRUN" };
 
 // Only the low 16 bits of the answer count, taken as a signed value: 32768 is -32768.
@@ -90,6 +91,7 @@ int main(int argc, char** argv)
     common::write_console_line(report, continue_line);
     common::write_console_line(report, "");
     bool first_command = true;
+    bool number_cut_told = false;
     for (;;) {
         common::write_console_text(report, diskette_prompt(X).view());
         if (console_ended(console, report, true))
@@ -98,7 +100,15 @@ int main(int argc, char** argv)
         // line end still counts as an Enter.
         report.check(console.skip_to_line_end(), "read", console_name);
         Z.assign(common::number_to_text(X).view());
-        common::Line command = common::join(common::join("/C a ", PR.view()).view(), Z.view());
+        common::Line command = common::join(common::join(command_start, PR.view()).view(), Z.view());
+        // A number cut from its command would give two diskettes the same name, and the
+        // second run would overwrite the first one's output.
+        if (!number_cut_told && command_start.size() + PR.length() + Z.length() > command.length()) {
+            common::tell_warning(tool,
+                "the command of diskette # " + std::string(Z.view()) + " is cut to 255 bytes, its number with it: the "
+                    "volume label prefix is " + std::to_string(PR.length()) + " bytes long");
+            number_cut_told = true;
+        }
         // A user who put a in this folder means that one; the shell would quietly run
         // another from the search path, or none.
         if (first_command && platform::is_here_but_not_executable(std::string(command_name)))

@@ -8,7 +8,8 @@ namespace platform {
 using OsError = int;
 
 // A file of a kind that cannot serve where data is addressed by its position: a pipe, a
-// FIFO, a terminal, or a device that only streams (such as /dev/zero, which has no size).
+// FIFO, a terminal, a device that only streams (such as /dev/zero, which has no size),
+// or a file whose size the system does not give (a file of /proc says 0 and holds bytes).
 constexpr OsError not_a_regular_file = -1;
 
 // What a failure means, as far as the suite's error codes tell failures apart.

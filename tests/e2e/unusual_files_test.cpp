@@ -155,6 +155,11 @@ TEST(SpecialFiles, ARecordFileThatIsNoFileOnDiskIsRefused)
             "Runtime error 005 at 0002:0002.\r\n", "tagmerge: cannot open /dev/zero: not a regular file\n" },
         { "records to text from /dev/zero", "recflip", "ln -s /dev/zero out.rnd && exec \"$T\"", "3\r\n", 1,
             "recflip: cannot open out.rnd: not a regular file\n" },
+        // A file of /proc says it holds nothing and gives bytes all the same.
+        { "records to text from a file of /proc", "recflip", "ln -s /proc/self/status out.rnd && exec \"$T\"",
+            "3\r\n", 1, "recflip: cannot open out.rnd: not a regular file\n" },
+        { "index from a file of /proc", "tagmerge", "exec \"$T\" /proc/self/status bbs.rnd out.rnd", "B\r\n", 5,
+            "Runtime error 005 at 0002:0001.\r\n", "tagmerge: cannot open /proc/self/status: not a regular file\n" },
         // An output FIFO nobody reads is refused at once, not waited for.
         { "output a FIFO", "tagmerge", "mkfifo out.rnd && exec " + merge, "B\r\n", 5,
             "Runtime error 005 at 0002:0004.\r\n", "tagmerge: cannot create out.rnd: not a regular file\n" },
