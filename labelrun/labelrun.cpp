@@ -116,6 +116,8 @@ int main(int argc, char** argv)
         first_command = false;
         // The command's own failures and its exit status are the user's business; a
         // command that cannot be started at all would leave the diskette unlabelled.
+        // The command may read the rest of standard input from where the answers end.
+        console.hand_over_unread();
         if (platform::OsError error = platform::run_command_interpreter(command.view()))
             report.fail("start", platform::command_interpreter_name(), platform::error_text(error));
         X = next_volume_number(X);

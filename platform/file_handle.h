@@ -51,6 +51,9 @@ public:
     // Writes at a byte offset, telling how many bytes reached the file, also when it fails.
     [[nodiscard]] OsError write_at(std::uint64_t offset, void const* buffer, std::size_t size, std::size_t& written);
     [[nodiscard]] OsError size(std::uint64_t& bytes) const;
+    // Moves the position back by that many bytes, so that they are read again; a pipe
+    // or a terminal cannot (ESPIPE).
+    [[nodiscard]] OsError step_back(std::uint64_t bytes);
     [[nodiscard]] OsError close();
 
 private:

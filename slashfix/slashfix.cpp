@@ -10,6 +10,7 @@
 #include "common/io/text_stream.h"
 #include "slashfix/date_form.h"
 #include "slashfix/size_form.h"
+#include "platform/file_name.h"
 
 #include <array>
 #include <cstdint>
@@ -60,11 +61,19 @@ int main(int argc, char** argv)
         target_name = common::console_answer(report, console, target_prompt);
     }
 
-    common::TextInput source;
+    // The source /dev/stdin is the rest of the console input, read through the console's
+    // own buffer: opened anew it would start again at the answers of a file, and lose
+    // the byte read after an answer's CR from a pipe.
+    common::TextInput named_source;
+    bool const source_is_console = platform::names_standard_input(source_name);
+    common::TextInput& source = source_is_console ? console : named_source;
     common::TextOutput target;
     std::string shown_source = common::shown_typed_name(source_name);
     std::string shown_target = common::shown_typed_name(target_name);
-    report.check(common::open_named_file(source, source_name), "open", shown_source);
+    if (source_is_console)
+        console.read_in_blocks();
+    else
+        report.check(common::open_named_file(source, source_name), "open", shown_source);
     // Creating the target empties it: as the source under any name, or as the answers,
     // the source would be lost before its first record was read.
     common::refuse_output_onto_input(report, target_name, { { source_name, "source" }, { "" } });

@@ -44,6 +44,12 @@ Status TextInput::open_console()
     return status;
 }
 
+void TextInput::hand_over_unread()
+{
+    if (m_position < m_fill && m_file.step_back(m_fill - m_position) == 0)
+        m_fill = m_position;
+}
+
 bool TextInput::refill()
 {
     if (m_data_ended || m_read_status.failed() || !m_file.is_open())

@@ -43,6 +43,13 @@ public:
     // or the tool itself through /dev/stdin). A line ended by a CR alone is the one
     // exception: the byte after it is read to see whether it is an LF.
     Status open_console();
+    // The answers are taken: from here on the console is read in whole blocks, for a
+    // tool that reads its data from the rest of standard input itself.
+    void read_in_blocks() { m_read_size = block_size; }
+    // Before another reader takes standard input (a command the tool starts): the bytes
+    // read ahead and not taken (the one after a CR) go back to a file that can seek. A
+    // pipe cannot take them back; they stay here for this reader alone.
+    void hand_over_unread();
     // Success when a read may be asked of the file; standard input may be closed.
     // Reads nothing.
     Status check_readable() const { return from_os(m_file.check_readable()); }

@@ -207,6 +207,13 @@ OsError FileHandle::write_at(std::uint64_t offset, void const* buffer, std::size
     return 0;
 }
 
+OsError FileHandle::step_back(std::uint64_t bytes)
+{
+    if (m_handle < 0)
+        return EBADF;
+    return ::lseek(static_cast<int>(m_handle), -static_cast<off_t>(bytes), SEEK_CUR) < 0 ? errno : 0;
+}
+
 OsError FileHandle::size(std::uint64_t& bytes) const
 {
     bytes = 0;

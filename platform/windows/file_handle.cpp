@@ -213,6 +213,17 @@ OsError FileHandle::write_at(std::uint64_t offset, void const* buffer, std::size
     return 0;
 }
 
+OsError FileHandle::step_back(std::uint64_t bytes)
+{
+    if (m_handle < 0)
+        return EBADF;
+    if (::GetFileType(as_handle(m_handle)) != FILE_TYPE_DISK)
+        return ESPIPE;
+    LARGE_INTEGER move {};
+    move.QuadPart = -static_cast<LONGLONG>(bytes);
+    return ::SetFilePointerEx(as_handle(m_handle), move, nullptr, FILE_CURRENT) ? 0 : last_error();
+}
+
 OsError FileHandle::size(std::uint64_t& bytes) const
 {
     bytes = 0;

@@ -42,4 +42,7 @@ NamePlace place_of_name(std::string_view name)
     return is_device_name(name) ? NamePlace::device : NamePlace::current_directory;
 }
 
+// CON and CONIN$ are the console itself, whatever standard input is.
+bool names_standard_input(std::string_view) { return false; }
+
 }

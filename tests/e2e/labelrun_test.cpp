@@ -125,6 +125,23 @@ TEST(LabelrunCommand, TheCommandGetsTheProgramsEnvironmentAndStreams)
             + diskette_prompt(8));
 }
 
+// A command that reads the rest of a standard input file gets it from where the answers
+// end, also after an answer ended by a CR alone, whose next byte was read to look for an
+// LF. (From a pipe that byte cannot be given back: labelrun(1) says so.)
+TEST(LabelrunCommand, TheCommandReadsAStandardInputFileFromTheEndOfTheAnswers)
+{
+    for (std::string line_end : { "\r", "\r\n", "\n" }) {
+        SCOPED_TRACE(line_end == "\r" ? "CR" : line_end == "\n" ? "LF" : "CR LF");
+        ScratchDir scratch;
+        put_command(scratch.path(), "#!/bin/sh\ncat > \"$1.got\"\n");
+        write_file(scratch / "answers", "SW" + line_end + "7" + line_end + line_end + "for the command\r\n");
+        RunResult result = run_shell(scratch.path(), "exec '" + tool_path("labelrun").string() + "' < answers");
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.errors, "");
+        EXPECT_EQ(read_file(scratch / "SW7.got"), "for the command\r\n");
+    }
+}
+
 TEST(LabelrunBreak, CtrlCAtAPromptEndsTheRunWith255AndNothingPrinted)
 {
     struct Row {
