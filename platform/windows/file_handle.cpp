@@ -1,5 +1,6 @@
 #include "platform/file_handle.h"
 #include "platform/windows/win32_error.h"
+#include "platform/windows/win32_path.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -21,7 +22,7 @@ namespace {
 
     bool has_attribute(std::string const& name, DWORD attribute)
     {
-        DWORD attributes = ::GetFileAttributesA(name.c_str());
+        DWORD attributes = ::GetFileAttributesW(host_path(name).c_str());
         return attributes != INVALID_FILE_ATTRIBUTES && (attributes & attribute) != 0;
     }
 
@@ -85,9 +86,9 @@ OsError FileHandle::open(std::string const& name, OpenMode mode)
     // administrator's program through (as Wine lets root's).
     if (!reading && has_attribute(name, FILE_ATTRIBUTE_READONLY) && !is_directory(name))
         return EACCES;
-    // The name goes to the ANSI file functions as it came, byte for byte. Other programs
-    // may read and write the file meanwhile, as on POSIX.
-    HANDLE handle = ::CreateFileA(name.c_str(), reading ? GENERIC_READ : GENERIC_WRITE,
+    // The name goes to Windows as it came, byte for byte (host_path). Other programs may
+    // read and write the file meanwhile, as on POSIX.
+    HANDLE handle = ::CreateFileW(host_path(name).c_str(), reading ? GENERIC_READ : GENERIC_WRITE,
         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, reading ? OPEN_EXISTING : CREATE_ALWAYS,
         FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {

@@ -1,4 +1,5 @@
 #include "platform/file_identity.h"
+#include "platform/windows/win32_path.h"
 
 #include <cstring>
 #include <windows.h>
@@ -48,7 +49,7 @@ std::optional<FileIdentity> identity_of_name(std::string const& name)
     if (name.empty())
         return std::nullopt;
     // Opened for no access at all, which any file and any directory allows.
-    HANDLE handle = ::CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+    HANDLE handle = ::CreateFileW(host_path(name).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return std::nullopt;
