@@ -52,8 +52,9 @@ void expect_a_row_for_every_program(std::vector<Row> const& rows, std::map<std::
         EXPECT_TRUE(tools.contains(program) || without.contains(program)) << program << " has no row in this table";
 }
 
-// boxindex has no command that runs yet; each command gets its rows when it comes.
-std::pair<std::string const, std::string> const boxindex_without_commands { "boxindex", "no command runs yet" };
+// boxindex is a program of commands, each with its own files: its rows are still to
+// come, one for each command.
+std::pair<std::string const, std::string> const boxindex_without_commands { "boxindex", "rows still to come" };
 
 // Every file a row may name, each holding the list, so that none is empty by chance.
 void write_run_files(ScratchDir const& scratch)
