@@ -1,5 +1,7 @@
 #include "boxindex/duplicates_report.h"
 
+#include "boxindex/catalogue_summary.h"
+
 namespace boxindex {
 
 namespace {
@@ -30,13 +32,6 @@ SELECT c.key, c.name, c.image_path FROM content AS c JOIN shared USING (key)
 ORDER BY c.key, c.name, c.image_path
 )sql";
 
-    std::string grouped_size(std::int64_t size)
-    {
-        std::string digits = std::to_string(size);
-        for (std::size_t at = digits.size(); at > 3; at -= 3)
-            digits.insert(at - 3, ",");
-        return digits;
-    }
 
 }
 
@@ -55,7 +50,7 @@ DatabaseResult duplicates_lines(Database& database, std::vector<std::string>& li
             lines.push_back("Files on more than one volume:");
         if (sha1 != group) {
             group = sha1;
-            lines.push_back("  " + sha1 + "  " + grouped_size(files.integer(1)) + " bytes");
+            lines.push_back("  " + sha1 + "  " + counted(static_cast<std::uint64_t>(files.integer(1)), "byte", "bytes"));
         }
         lines.push_back("    " + std::string(files.text(2)) + ": " + std::string(files.text(3)));
     }
