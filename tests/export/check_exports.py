@@ -15,6 +15,8 @@ import subprocess
 import sys
 import unittest
 import xml.etree.ElementTree as ElementTree
+import zipfile
+import zlib
 
 from catalogue_fill import Catalogue
 
@@ -26,19 +28,31 @@ SCRIPT = "<script>alert(1)</script>"
 # A label reaches the DAT, which holds no descriptions: the same characters through it.
 LABEL = 'GAMES & <MORE> "best", \u2554\u2550\u2557\nline two'
 
+DEEP_EXE = b"MZ" + bytes(4000)
+
+
+def deep_zip():
+    """An archive with a program and the description it carries."""
+    buffer = io.BytesIO()
+    with zipfile.ZipFile(buffer, "w") as archive:
+        archive.writestr("DEEP.EXE", DEEP_EXE)
+        archive.writestr("FILE_ID.DIZ", "From the archive")
+    return buffer.getvalue()
+
+
 FOLDER_FILES = {
     "ART.TXT": b"line art\r\n",
     "PLAIN.EXE": b"MZ" + bytes(range(256)),
     "R&D, notes.txt": b"a long name with a comma",
-    "SUB/DEEP.ZIP": b"PK\x03\x04 not really",
+    "SUB/DEEP.ZIP": deep_zip(),
 }
 # path -> the description shown, for each file that has one
 DESCRIBED = {"ART.TXT": TRICKY, "SUB/DEEP.ZIP": "From the archive", "PAGE.HTM": SCRIPT}
 
 
-def run(*words, check=True):
+def run(*words, check=True, quiet_stdout=False):
     done = subprocess.run([BOXINDEX, *words], capture_output=True)
-    if check and (done.returncode != 0 or done.stderr or done.stdout):
+    if check and (done.returncode != 0 or done.stderr or (done.stdout and not quiet_stdout)):
         raise AssertionError("boxindex %s: status %d, %r" % (" ".join(words), done.returncode, done.stderr))
     return done
 
@@ -67,12 +81,10 @@ class Exports(unittest.TestCase):
             with open(os.path.join(cls.folder, path), "wb") as file:
                 file.write(content)
         cls.catalogue = os.path.join(WORK, "box.db")
-        catalogue = Catalogue(CATALOGUE_MAKE, cls.catalogue)
-        catalogue.add_folder(cls.folder, "SW9")
-        deep = catalogue.db.execute("SELECT id FROM file WHERE path = 'SUB/DEEP.ZIP'").fetchone()[0]
-        catalogue.add_member(deep, "DEEP.EXE", 4000, "0badf00d")
-        catalogue.add_member(deep, "FILE_ID.DIZ", 16)
-        catalogue.add_archive_description(deep, "FILE_ID.DIZ", "From the archive")
+        # The folder as boxindex add reads it: its checksums, the archive's members and
+        # description; the second volume and the list's descriptions through SQL.
+        run("add", "--quiet", cls.catalogue, cls.folder, quiet_stdout=True)
+        catalogue = Catalogue(CATALOGUE_MAKE, cls.catalogue, existing=True)
         labelled = catalogue.add_volume("SW10", "images/SW10.img", label=LABEL, serial=0x1A2B3C4D,
                                         file_system="FAT12")
         catalogue.add_file(labelled, "PAGE.HTM", 77)
@@ -117,7 +129,8 @@ class Exports(unittest.TestCase):
         self.assertEqual([(d["text"], d["source"]) for d in files["ART.TXT"]["descriptions"]],
                          [(TRICKY, {"kind": "list", "name": "EXTRA.LST"})])
         self.assertEqual([(m["path"], m["size"], m["crc32"]) for m in files["SUB/DEEP.ZIP"]["members"]],
-                         [("DEEP.EXE", 4000, "0badf00d"), ("FILE_ID.DIZ", 16, None)])
+                         [("DEEP.EXE", len(DEEP_EXE), "%08x" % zlib.crc32(DEEP_EXE)),
+                          ("FILE_ID.DIZ", 16, "%08x" % zlib.crc32(b"From the archive"))])
 
     def test_json_lines_are_one_object_a_file(self):
         out, data = self.export("json", "--lines")
