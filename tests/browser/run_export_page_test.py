@@ -1,5 +1,5 @@
-"""The web page boxindex exports, in a real browser: catalogues the example box (its
-descriptions and an archive's members put in through SQL) and makes a catalogue of
+"""The web page boxindex exports, in a real browser: catalogues the example box (the
+descriptions of its lists put in through SQL) and makes a catalogue of
 10,000 files, exports both as pages, and has export_page_test.mjs drive Chromium
 through them. Skips (status 77) with a line saying why only where no browser can run.
 
@@ -43,7 +43,8 @@ def export_page(catalogue, page):
 
 
 def example_box():
-    """The example box's two diskettes, catalogued by boxindex add from their folders."""
+    """The example box's two diskettes, catalogued by boxindex add from their folders, with
+    the members of their archives."""
     catalogue_path = os.path.join(WORK, "example-box.db")
     subprocess.run([BOXINDEX, "add", "--quiet", catalogue_path, "examples/diskettes/SW7", "examples/diskettes/SW8"],
                    cwd=ROOT, check=True, stdout=subprocess.DEVNULL)
@@ -53,9 +54,6 @@ def example_box():
         files += [os.path.relpath(os.path.join(root, file), folder)
                   for root, _, names in os.walk(folder) for file in names]
     catalogue = Catalogue(CATALOGUE_MAKE, catalogue_path, existing=True)
-    diskcat = catalogue.db.execute("SELECT id FROM file WHERE path = 'DISKCAT.ZIP'").fetchone()[0]
-    for member, size in (("DISKCAT.EXE", 20480), ("DISKCAT.DOC", 4096), ("FILE_ID.DIZ", 120)):
-        catalogue.add_member(diskcat, member, size)
     catalogue.add_list("PCBFILES.LST", PCBFILES)
     catalogue.add_list("EXTRA.LST", EXTRA)
     catalogue.close()
