@@ -1,16 +1,14 @@
-"""Fills a boxindex catalogue through SQL, for the export tests: folders as volumes,
-files with their checksums, archive members, and descriptions from lists and archives.
-Texts go in as the catalogue keeps them: UTF-8, with the CP437 bytes beside them."""
+"""Fills a boxindex catalogue through SQL with what the export tests need beyond what
+boxindex add writes: volumes and files made up, and the descriptions of lists. Texts go
+in as the catalogue keeps them: UTF-8, with the CP437 bytes beside them."""
 import hashlib
-import os
 import sqlite3
 import subprocess
-import zlib
 
 
 def name_field(name):
     """The 8.3 name field of a file name as vollist writes it: NAME    .EXT"""
-    stem, dot, extension = name.upper().partition(".")
+    stem, _, extension = name.upper().partition(".")
     return stem[:8].ljust(8) + "." + extension[:3].ljust(3)
 
 
@@ -42,40 +40,13 @@ class Catalogue:
              sha1 or hashlib.sha1(image_path.encode()).hexdigest()))
         return cursor.lastrowid
 
-    def add_file(self, volume_id, path, size, date="1990-01-15", time="12:00:00", attributes=0x20,
-                 content=None, archive_format=None):
-        sums = (None, None, None)
-        if content is not None:
-            sums = ("%08x" % zlib.crc32(content), hashlib.md5(content).hexdigest(), hashlib.sha1(content).hexdigest())
+    def add_file(self, volume_id, path, size, date="1990-01-15", time="12:00:00", attributes=0x20):
         field = name_field(path.rsplit("/", 1)[-1])
         cursor = self.db.execute(
             "INSERT INTO file (volume_id, path, path_bytes, name_field, name_field_bytes, size, date, time,"
-            " attributes, crc32, md5, sha1, archive_format) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            (volume_id, path, cp437(path), field, cp437(field), size, date, time, attributes, *sums, archive_format))
+            " attributes) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            (volume_id, path, cp437(path), field, cp437(field), size, date, time, attributes))
         return cursor.lastrowid
-
-    def add_folder(self, folder, image_name, label=None, image_path=None):
-        """A folder as a volume: every file under it, its checksums from its bytes."""
-        volume_id = self.add_volume(image_name, image_path or folder, label=label)
-        for root, dirs, files in os.walk(folder):
-            dirs.sort()
-            for name in sorted(files):
-                full = os.path.join(root, name)
-                with open(full, "rb") as file:
-                    content = file.read()
-                relative = os.path.relpath(full, folder).replace(os.sep, "/")
-                self.add_file(volume_id, relative, len(content), content=content)
-        return volume_id
-
-    def add_member(self, file_id, path, size, crc32=None):
-        self.db.execute(
-            "INSERT INTO member (file_id, path, path_bytes, size, stored_crc, crc32) VALUES (?, ?, ?, ?, ?, ?)",
-            (file_id, path, cp437(path), size, crc32, crc32))
-
-    def add_archive_description(self, file_id, member_path, text):
-        self.db.execute(
-            "INSERT INTO archive_description (file_id, member_path, member_path_bytes, text, bytes) VALUES (?, ?, ?, ?, ?)",
-            (file_id, member_path, cp437(member_path), text, cp437(text)))
 
     def add_list(self, name, entries, volumes_pattern=None):
         """entries: (file name, description) pairs, one list line each."""
