@@ -51,7 +51,11 @@ int run_export(common::Reporter& report, CommandLine const& line)
         report.fail(format + " is written in UTF-8 only, not " + common::shown_name(*charset));
     if (line.has("--lines") && format != "json")
         report.fail("--lines is an option of the json format only");
-    common::refuse_output_onto_input(report, output_path, { { catalogue_path, "catalogue" } });
+    // SQLite keeps part of a catalogue beside it: the journal a killed writer leaves, or
+    // the write-ahead log of one in that mode.
+    common::refuse_output_onto_input(report, output_path,
+        { { catalogue_path, "catalogue" }, { catalogue_path + "-journal", "catalogue's journal" },
+            { catalogue_path + "-wal", "catalogue's journal" } });
 
     // The whole catalogue is read before the output is made, so a catalogue that cannot
     // be read leaves the output as it was.

@@ -223,6 +223,22 @@ class Refusals(unittest.TestCase):
                 self.assertFalse(os.path.exists(os.path.join(work, "out")))
         self.assertEqual(before, {name: read(os.path.join(work, name)) for name in before})
 
+    def test_the_catalogues_journal_is_part_of_it(self):
+        # A journal left by a killed writer holds what rolls the catalogue back.
+        work = os.path.join(self.work, "journal")
+        os.makedirs(work)
+        Catalogue(CATALOGUE_MAKE, os.path.join(work, "box.db")).close()
+        for journal in ("box.db-journal", "box.db-wal"):
+            with self.subTest(journal=journal):
+                with open(os.path.join(work, journal), "wb") as file:
+                    file.write(b"rollback")
+                done = subprocess.run([BOXINDEX, "export", "box.db", "csv", journal], cwd=work, capture_output=True)
+                self.assertEqual((done.returncode, done.stderr.decode()),
+                                 (1, "boxindex: cannot create %s: it is the catalogue's journal file %s\n"
+                                  % (journal, journal)))
+                self.assertEqual(read(os.path.join(work, journal)), b"rollback")
+                os.remove(os.path.join(work, journal))
+
     def test_charset_utf8_is_taken(self):
         done = subprocess.run([BOXINDEX, "export", "--charset", "UTF-8", "box.db", "csv", "ok.csv"], cwd=self.work,
                               capture_output=True)
