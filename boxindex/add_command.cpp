@@ -36,9 +36,10 @@ namespace {
         CatalogueWriter writer;
         ProgressLine progress;
         Decoder image_decoder;
+        ImageReader image_reader;
         std::optional<Charset> folder_charset; // given on the command line, else UTF-8
         bool replace;
-        std::string held; // the bytes of the image being read, kept from image to image
+        std::string piece; // the buffer images are hashed through, kept from image to image
         std::uint64_t files { 0 };
         std::uint64_t invalid_names { 0 };
         DatabaseResult catalogue_failure;
@@ -183,7 +184,7 @@ namespace {
                 return outcome;
             read_folder_files(run, folder_decoder, path, contents.files);
         } else {
-            if (!hash_image(image, run.held, cause))
+            if (!hash_image(image, run.piece, cause))
                 return refuse(run, path, cause);
             bytes_read += image.size;
             volume.image_size = image.size;
@@ -196,7 +197,7 @@ namespace {
             FileContentsVisitor visit = [&run](File& file, std::uint64_t size, FileBytesReader const& read) {
                 read_inside(run, run.image_decoder, file, size, read);
             };
-            if (!read_image(image.data, run.image_decoder, contents, cause, visit))
+            if (!run.image_reader.read(image.data, run.image_decoder, contents, cause, visit))
                 return refuse(run, path, cause);
         }
         volume.image_name = path_text(run.image_decoder, volume_name_of_path(path, kind));
@@ -243,16 +244,25 @@ int run_add(common::Reporter& report, CommandLine const& line)
     std::string cause;
     if (!open_catalogue(database, catalogue, CatalogueUse::write, cause))
         report.fail("open", common::shown_name(catalogue), cause);
+    // The run holds the catalogue from its first image to its last, and keeps the
+    // rollback journal's file between images rather than making and removing it for each
+    // (the add benchmark's goal of 1.2x sha1sum); the journal still guards each image.
+    // A page cache of 256 KB, full after a few images, keeps memory the same at any
+    // count (the benchmark's goal of flat memory); the pages an image changes fit in it.
+    if (DatabaseResult held = database.execute("PRAGMA locking_mode = EXCLUSIVE; PRAGMA journal_mode = PERSIST; PRAGMA cache_size = -256");
+        held.failed())
+        report.fail("open", common::shown_name(catalogue), held.message);
     std::uint64_t refused = 0;
     std::uint64_t invalid_names = 0;
     std::vector<std::string> inside_lines;
     {
         AddRun run { report, database, CatalogueWriter { database },
-            ProgressLine { !line.has("--quiet") && platform::stream_is_terminal(standard_error) }, Decoder { *charset },
+            ProgressLine { !line.has("--quiet") && platform::stream_is_terminal(standard_error) }, Decoder { *charset }, ImageReader {},
             line.value("--charset") ? charset : std::nullopt, line.has("--replace"), {}, 0, 0, {} };
         run.inside.unar_present = unar_installed(run.inside.unar);
         std::size_t const items = line.operands.size() - 1;
-        std::uint64_t const bytes = total_bytes(line.operands);
+        // The sizes are for the progress line alone: a run without one opens each image once.
+        std::uint64_t const bytes = run.progress.shown() ? total_bytes(line.operands) : 0;
         std::uint64_t bytes_read = 0;
         for (std::size_t at = 0; at < items; ++at) {
             run.progress.update(at, items, run.files, bytes_read, bytes);
@@ -281,6 +291,9 @@ int run_add(common::Reporter& report, CommandLine const& line)
     for (std::string const& warning : inside_lines)
         common::tell_warning(tool, warning);
     common::write_console_line(report, summary_line(counts, refused, "image"));
+    // The journal's file goes with the run.
+    if (DatabaseResult kept = database.execute("PRAGMA journal_mode = DELETE"); kept.failed())
+        report.fail("close", common::shown_name(catalogue), kept.message);
     if (DatabaseResult closed = database.close(); closed.failed())
         report.fail("close", common::shown_name(catalogue), closed.message);
     return refused > 0 ? 1 : 0;

@@ -6,6 +6,7 @@
 #include <tsk/libtsk.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -288,17 +289,34 @@ std::string name_field_of(std::string_view name)
     return field;
 }
 
-bool read_image(ImageData const& data, Decoder& decoder, ImageContents& contents, std::string& cause,
+struct ImageReader::Library {
+    ExternalImage image;
+};
+
+// Left uninitialised: read() clears what the library reads before it writes.
+ImageReader::ImageReader()
+    : m_library(std::make_unique_for_overwrite<Library>())
+{
+}
+
+ImageReader::~ImageReader() = default;
+
+bool ImageReader::read(ImageData const& data, Decoder& decoder, ImageContents& contents, std::string& cause,
     FileContentsVisitor const& visit)
 {
     if (data.size == 0) {
         cause = "an empty file, not a diskette image";
         return false;
     }
-    ExternalImage image {};
-    image.data = &data;
-    TSK_IMG_INFO* info = tsk_img_open_external(
-        &image, static_cast<TSK_OFF_T>(data.size), sector_size, read_external, close_external, describe_external);
+    // Only the cache's bookkeeping is cleared; what its blocks held is never read again.
+    ExternalImage* image = &m_library->image;
+    std::memset(&image->info, 0, offsetof(TSK_IMG_INFO, cache));
+    std::memset(image->info.cache_off, 0, sizeof image->info.cache_off);
+    std::memset(image->info.cache_age, 0, sizeof image->info.cache_age);
+    std::memset(image->info.cache_len, 0, sizeof image->info.cache_len);
+    image->data = &data;
+    TSK_IMG_INFO* info = tsk_img_open_external(image, static_cast<TSK_OFF_T>(data.size), sector_size,
+        read_external, close_external, describe_external);
     if (info == nullptr) {
         cause = library_error();
         return false;

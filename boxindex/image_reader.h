@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,10 +37,25 @@ using FileBytesReader = std::function<std::int64_t(std::uint64_t offset, char* b
 // (valid during the call), to fill in what its contents tell (checksums, members).
 using FileContentsVisitor = std::function<void(File& file, std::uint64_t size, FileBytesReader const& read)>;
 
-// Reads the image into contents. On a failure gives the cause ("damaged: ...", "not a
-// FAT or ISO 9660 file system") and false; contents are then of no use.
-[[nodiscard]] bool read_image(ImageData const& data, Decoder& decoder, ImageContents& contents, std::string& cause,
-    FileContentsVisitor const& visit = {});
+// Reads images one after another, keeping the library's 2 MB read cache from one image to
+// the next: made anew for each, it would cost as much as hashing a diskette (the add
+// benchmark's goal of 1.2x sha1sum).
+class ImageReader {
+public:
+    ImageReader();
+    ~ImageReader();
+    ImageReader(ImageReader const&) = delete;
+    ImageReader& operator=(ImageReader const&) = delete;
+
+    // Reads the image into contents. On a failure gives the cause ("damaged: ...", "not
+    // a FAT or ISO 9660 file system") and false; contents are then of no use.
+    [[nodiscard]] bool read(ImageData const& data, Decoder& decoder, ImageContents& contents, std::string& cause,
+        FileContentsVisitor const& visit = {});
+
+private:
+    struct Library;
+    std::unique_ptr<Library> m_library;
+};
 
 // The name field the directory listings give a name that has no short form of its own
 // (exFAT, Joliet, a folder's file): up to 8 bytes of the name before its last period,

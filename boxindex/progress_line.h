@@ -27,6 +27,7 @@ public:
     // Rewrites the line, at most a few times a second unless forced.
     void update(std::size_t items_done, std::size_t items, std::uint64_t files, std::uint64_t bytes_done,
         std::uint64_t bytes, bool forced = false);
+    bool shown() const { return m_shown; }
     // Takes the line off the terminal, so that other text can be written.
     void clear();
 

@@ -12,8 +12,10 @@ namespace boxindex {
 
 namespace {
 
-    // Hashing reads an image too large to hold in pieces of this size.
-    constexpr std::size_t hashing_piece = 1u << 20;
+    // Hashing reads an image in pieces of this size, which stay in the processor's cache
+    // between the read and the hash: a whole diskette at once does not, and costs a
+    // third more (the add benchmark's goal of 1.2x sha1sum).
+    constexpr std::size_t hashing_piece = 64u << 10;
     constexpr int deepest_folder = 64;
 
     std::string os_cause(platform::OsError error) { return std::string(platform::error_text(error)); }
@@ -99,38 +101,24 @@ bool open_item(std::string const& path, ItemKind& kind, ImageFile& image, std::s
     return true;
 }
 
-bool hash_image(ImageFile& image, std::string& held, std::string& cause)
+bool hash_image(ImageFile& image, std::string& piece, std::string& cause)
 {
     ChecksumSet checksums;
-    image.data = ImageData {};
-    image.data.size = image.size;
-    if (image.size <= image_held_in_memory) {
-        held.resize(static_cast<std::size_t>(image.size));
-        std::size_t count = 0;
-        if (platform::OsError error = image.file.read_at(0, held.data(), held.size(), count); error != 0) {
-            cause = os_cause(error);
-            return false;
-        }
-        held.resize(count);
-        checksums.add(held);
-        image.data.size = held.size();
-        image.data.bytes = held;
-        image.checksums = checksums.finish();
-        return true;
-    }
-    held.resize(hashing_piece);
+    piece.resize(hashing_piece);
     for (std::uint64_t offset = 0; offset < image.size;) {
         std::size_t count = 0;
-        if (platform::OsError error = image.file.read_at(offset, held.data(), held.size(), count); error != 0) {
+        if (platform::OsError error = image.file.read_at(offset, piece.data(), piece.size(), count); error != 0) {
             cause = os_cause(error);
             return false;
         }
         if (count == 0)
             break;
-        checksums.add(std::string_view(held.data(), count));
+        checksums.add(std::string_view(piece.data(), count));
         offset += count;
     }
     image.checksums = checksums.finish();
+    image.data = ImageData {};
+    image.data.size = image.size;
     platform::FileHandle* file = &image.file;
     image.data.read_at = [file](std::uint64_t offset, char* buffer, std::size_t size) -> std::int64_t {
         std::size_t count = 0;

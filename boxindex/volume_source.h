@@ -1,6 +1,6 @@
 #pragma once
-// What add reads for each name on its command line: an image file, read whole once (its
-// SHA-1, then its file system from the same bytes), or a folder that stands for a
+// What add reads for each name on its command line: an image file, read whole once for
+// its SHA-1 and then in part for its file system, or a folder that stands for a
 // diskette, whose files are listed as its volume's files.
 #include "boxindex/catalogue_types.h"
 #include "boxindex/charsets.h"
@@ -11,11 +11,6 @@
 #include <string>
 
 namespace boxindex {
-
-// Images up to this size are held in memory while they are read; larger ones (CD-ROM
-// images) are read twice from the file, so that memory stays flat (the add benchmark's
-// goal of 64 MB at any count).
-constexpr std::uint64_t image_held_in_memory = 16u << 20;
 
 struct ImageFile {
     platform::FileHandle file;
@@ -30,9 +25,11 @@ enum class ItemKind { image, folder };
 // neither, or cannot be opened, gives the host's cause.
 [[nodiscard]] bool open_item(std::string const& path, ItemKind& kind, ImageFile& image, std::string& cause);
 
-// Reads every byte of the opened image for its checksums; the bytes stay in held (reused
-// from image to image) when the image is small enough, and image.data is set to read it.
-[[nodiscard]] bool hash_image(ImageFile& image, std::string& held, std::string& cause);
+// Reads every byte of the opened image for its checksums, a piece at a time (piece is the
+// buffer, kept from image to image), and sets image.data to read the image from its
+// file: the image library reads only the sectors that hold the file system and the
+// files it is asked for.
+[[nodiscard]] bool hash_image(ImageFile& image, std::string& piece, std::string& cause);
 
 // The files of a folder and its subfolders, their names decoded with decoder; sha1 is
 // that of the listing (path, size, date and time of each file).

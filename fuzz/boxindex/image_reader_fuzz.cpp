@@ -45,6 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     boxindex::Decoder decoder { boxindex::Charset::cp437 };
     boxindex::ImageContents contents;
     std::string cause;
-    (void)boxindex::read_image(image, decoder, contents, cause);
+    boxindex::ImageReader reader;
+    (void)reader.read(image, decoder, contents, cause);
     return 0;
 }
