@@ -3,7 +3,7 @@
 // description, its indented continuation lines joined on.
 #include "common/frames/list_conversion.h"
 #include "common/frames/list_entry.h"
-#include "fbbsconv/files_bbs_line.h"
+#include "lists/files_bbs_layout.h"
 #include "platform/keyboard_break.h"
 
 #include <string_view>
@@ -28,7 +28,7 @@ void close_entry(common::ListConversion& run, OpenEntry& entry)
     entry.open = false;
 }
 
-void open_entry(common::ListConversion& run, OpenEntry& entry, fbbsconv::NameField const& name,
+void open_entry(common::ListConversion& run, OpenEntry& entry, lists::files_bbs::NameField const& name,
     std::string_view description)
 {
     // The field is written whole, as the root piece of the shared entry opening.
@@ -63,22 +63,22 @@ int main(int argc, char** argv)
     while (!run.BBS.at_end()) {
         std::string_view line;
         run.read_line(line);
-        fbbsconv::ListLine sorted = fbbsconv::classify(line);
+        lists::files_bbs::ListLine sorted = lists::files_bbs::classify(line);
         switch (sorted.kind) {
-        case fbbsconv::LineKind::blank:
-        case fbbsconv::LineKind::rule:
+        case lists::files_bbs::LineKind::blank:
+        case lists::files_bbs::LineKind::rule:
             close_entry(run, entry);
             break;
-        case fbbsconv::LineKind::continuation:
+        case lists::files_bbs::LineKind::continuation:
             if (entry.open)
                 continue_entry(run, entry, sorted.continuation);
             else
                 run.losses.count(headings, run.line_number);
             break;
-        case fbbsconv::LineKind::entry: {
+        case lists::files_bbs::LineKind::entry: {
             close_entry(run, entry);
-            fbbsconv::EntryLine parts = fbbsconv::split_entry_line(line);
-            fbbsconv::NameField name = fbbsconv::name_field_of(parts.name);
+            lists::files_bbs::EntryLine parts = lists::files_bbs::split_entry_line(line);
+            lists::files_bbs::NameField name = lists::files_bbs::name_field_of(parts.name);
             if (!name.eight_three)
                 run.losses.count(long_names, run.line_number);
             open_entry(run, entry, name, parts.description);

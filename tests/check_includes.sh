@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Dependencies run one way: a tool's folder includes of the project's files only its own,
-# common/'s and platform/'s; platform/ only its own (its headers, and in a host's folder,
+# lists/'s, common/'s and platform/'s; lists/ (the layouts of file lists, the floor
+# between common/ and the tools) its own, common/'s and platform/'s; platform/ only its own (its headers, and in a host's folder,
 # platform/posix/ or platform/windows/, that folder's own); common/ is one folder a layer,
 # each including its own files and what the table below allows it. Only platform/windows/
 # knows Windows. Prints each include that breaks this and fails.
@@ -23,8 +24,9 @@ for dir in "$root"/*/; do
   case $folder in
     platform) allowed='platform' ;;
     common) allowed='' ;;
+    lists) allowed="lists|$every_layer|platform" ;;
     tests | fuzz | bench | docs | examples | scripts | cmake | build*) continue ;;
-    *) allowed="$folder|$every_layer|platform" ;;
+    *) allowed="$folder|lists|$every_layer|platform" ;;
   esac
   for source in "$dir"*.h "$dir"*.cpp "$dir"*/*.h "$dir"*/*.cpp; do
     [ -f "$source" ] || continue

@@ -11,6 +11,7 @@
 #include "common/formats/text_ops.h"
 #include "common/io/named_files.h"
 #include "common/io/text_stream.h"
+#include "lists/dir_listing_layout.h"
 #include "platform/file_name.h"
 
 #include <array>
@@ -27,14 +28,6 @@ constexpr std::array<std::string_view, 2> help_lines = { title_line, "command sy
 constexpr std::string_view label_prompt = "enter volume label";
 std::string const listing_name = "afil";
 
-// Columns of a listing line, counted from 1.
-constexpr std::size_t shortest_entry = 39;
-constexpr std::size_t kept_columns = 31;
-constexpr std::size_t extension_point_column = 9;
-constexpr std::size_t size_comma_column = 13;
-constexpr std::size_t date_comma_column = 23;
-constexpr std::size_t directory_marker_column = 14;
-constexpr std::size_t dropping_e_column = 32;
 constexpr std::size_t output_base_length = 8;
 
 // The words after the program name, joined with single blanks, as they were typed.
@@ -49,77 +42,11 @@ std::string command_tail(int argc, char** argv)
     return tail;
 }
 
-char column(std::string_view item, std::size_t number)
-{
-    return number <= item.size() ? item[number - 1] : '\0';
-}
-
-// Header lines begin with a blank, the entries of the directory itself and its parent
-// with a period, subdirectories have <DIR> in the size column; blank and short lines
-// hold no entry. A lowercase "e" in the blank column after the date drops the line as
-// well ("E" does not), as it always has.
-bool is_file_entry(std::string_view item)
-{
-    return item.size() >= shortest_entry && item[0] != ' ' && item[0] != '.'
-        && column(item, dropping_e_column) != 'e' && column(item, directory_marker_column) != '<';
-}
-
-// The size columns of a volume line, 14 to 22.
-constexpr std::size_t size_column = 14;
-constexpr std::size_t size_width = 9;
-
-using common::is_digit;
-
-// A size is digits, with blanks around them only. Tested a byte at a time, with no
-// search for each byte, since it runs for every entry (vollist's goal of 1.5 times cat).
-bool is_size(std::string_view field)
-{
-    std::size_t at = 0;
-    while (at < field.size() && field[at] == ' ')
-        ++at;
-    std::size_t digits = 0;
-    while (at + digits < field.size() && is_digit(field[at + digits]))
-        ++digits;
-    at += digits;
-    while (at < field.size() && field[at] == ' ')
-        ++at;
-    return digits > 0 && at == field.size();
-}
-
-using common::digits_at;
-
-bool date_separator_at(std::string_view text, std::size_t at)
-{
-    return at < text.size() && (text[at] == '-' || text[at] == '/');
-}
-
-// A date such as 3-17-87, 03/17/1987 or 24-09-1998 (1 or 2 digits, "-" or "/", 1 or 2
-// digits, "-" or "/", 2 or 4 digits) starting after column after_column of the line;
-// the item begins in column item_column.
-bool holds_date_after(std::string_view item, std::size_t item_column, std::size_t after_column)
-{
-    std::size_t start = item_column > after_column ? 0 : after_column + 1 - item_column;
-    for (std::size_t at = start; at < item.size(); ++at) {
-        if (!is_digit(item[at]) || (at > 0 && is_digit(item[at - 1])))
-            continue;
-        std::size_t day_or_month = digits_at(item, at);
-        std::size_t second = at + day_or_month + 1;
-        if (day_or_month > 2 || !date_separator_at(item, second - 1))
-            continue;
-        std::size_t month_or_day = digits_at(item, second);
-        std::size_t year = second + month_or_day + 1;
-        if (month_or_day < 1 || month_or_day > 2 || !date_separator_at(item, year - 1))
-            continue;
-        std::size_t year_digits = digits_at(item, year);
-        if (year_digits == 2 || year_digits == 4)
-            return true;
-    }
-    return false;
-}
-
 // The date columns of a volume line, 24 to 31.
 constexpr std::size_t date_column = 24;
 constexpr std::size_t date_width = 8;
+
+using common::is_digit;
 
 // The number of two digits, -1 when they are not two digits.
 int two_digit_number(char tens, char units)
@@ -142,32 +69,6 @@ bool holds_mm_dd_yy_date(std::string_view item)
         && two_digit_number(date[6], date[7]) >= 0 && !is_digit(item[date_column - 1 + date_width]);
 }
 
-// One line of the listing as its items pass: an entry in a layout the column tests do
-// not read (a DOS 6 listing, whose sizes hold commas, or a wider one) gives no volume
-// line, and the run says how many were lost.
-struct ListingLine {
-    std::uint64_t number { 1 }; // of the line the next item begins on, from 1
-    std::size_t next_column { 1 }; // where the next item begins in it
-    int first_byte { -1 }; // of column 1; -1 for an empty line
-    bool gave_volume_line { false };
-    bool holds_directory { false };
-    bool holds_date { false };
-};
-
-// A line that looks like a file entry (no header, no "." or ".." entry, no directory, a
-// date after the name and extension columns) and gave no volume line.
-bool is_dropped_entry(ListingLine const& line)
-{
-    return !line.gave_volume_line && line.first_byte >= 0 && line.first_byte != ' ' && line.first_byte != '.'
-        && !line.holds_directory && line.holds_date;
-}
-
-// The columns an entry keeps, counted from 0, with the bytes that stand between them.
-std::string_view columns(std::string_view item, std::size_t from, std::size_t to)
-{
-    return { item.data() + from, to - from }; // an entry has at least 39 columns
-}
-
 // Columns 1 to 31 with the separators put in, then "," and the whole label. The pieces
 // go from the listing's read buffer straight into the output's write buffer, each of a
 // fixed size but the last, for vollist's goal of 1.5 times cat (its row of
@@ -175,10 +76,9 @@ std::string_view columns(std::string_view item, std::size_t from, std::size_t to
 common::Status write_volume_line(common::TextOutput& output, std::string_view item, std::string_view label_suffix)
 {
     using std::string_view;
-    return output.write_pieces(columns(item, 0, extension_point_column - 1), string_view("."),
-        columns(item, extension_point_column, size_comma_column - 1), string_view(","),
-        columns(item, size_comma_column, date_comma_column - 1), string_view(","),
-        columns(item, date_comma_column, kept_columns), label_suffix, common::line_end);
+    lists::dir_listing::VolumeFields fields = lists::dir_listing::volume_fields(item);
+    return output.write_pieces(fields.name, string_view("."), fields.extension, string_view(","), fields.size,
+        string_view(","), fields.date, label_suffix, common::line_end);
 }
 
 std::string output_name_for(std::string_view label)
@@ -255,11 +155,11 @@ int main(int argc, char** argv)
     std::size_t const dropped_entries = losses.kind("file entries dropped");
     std::size_t const without_size = losses.kind("volume lines without a size");
     std::size_t const other_dates = losses.kind("dates not in mm-dd-yy form");
-    ListingLine at;
+    lists::dir_listing::ListingLine at;
     auto end_of_line = [&] {
-        if (is_dropped_entry(at))
+        if (lists::dir_listing::is_dropped_entry(at))
             losses.count(dropped_entries, at.number);
-        at = ListingLine { at.number + 1 };
+        at = lists::dir_listing::ListingLine { at.number + 1 };
     };
 
     common::Line spill;
@@ -271,16 +171,15 @@ int main(int argc, char** argv)
             losses.count(long_items, at.number);
         if (at.next_column == 1)
             at.first_byte = text.empty() ? -1 : static_cast<unsigned char>(text[0]);
-        if (is_file_entry(text)) {
+        if (lists::dir_listing::is_file_entry(text)) {
             at.gave_volume_line = true;
-            if (!is_size(text.substr(size_column - 1, size_width)))
+            if (!lists::dir_listing::entry_has_size(text))
                 losses.count(without_size, at.number);
             if (!holds_mm_dd_yy_date(text))
                 losses.count(other_dates, at.number);
             report.check(write_volume_line(output, text, label_suffix), "write", shown_output);
         } else {
-            at.holds_directory = at.holds_directory || text.find("<DIR>") != std::string_view::npos;
-            at.holds_date = at.holds_date || holds_date_after(text, at.next_column, size_comma_column);
+            lists::dir_listing::note_other_item(at, text);
         }
         if (listing.item_ended_line())
             end_of_line();

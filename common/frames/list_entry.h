@@ -4,12 +4,11 @@
 // text is appended to the open entry, and the entry is closed only when the next one
 // begins; the last one is closed by a lone double quote with no line end after it.
 //
-// The writers of every entry and continuation line are defined here, where the tools
+// The writers of every entry are defined here, where the tools
 // inline them (goal: the converters within 1.5x cat, docs/performance.md).
-#include "common/formats/columns.h"
+#include "common/io/error_code.h"
 #include "common/formats/fixed_string.h"
 #include "common/formats/text_ops.h"
-#include "common/io/error_code.h"
 #include "common/io/text_output.h"
 
 #include <algorithm>
@@ -49,28 +48,6 @@ inline Status write_entry_opening(TextOutput& output, NameField const& name_fiel
 {
     return output.write_pieces(std::string_view("\""), name_field.root, name_field.padding, name_field.extension,
         std::string_view("\",\""), description);
-}
-
-// An entry line of the PCBoard layouts, whose first dot stands in column P: the root is
-// columns root_column to P - 1, the extension the dot and up to three more characters
-// (blanks included), the description the line from description_column on. Writes the
-// entry's opening part.
-inline Status write_dotted_entry(
-    TextOutput& output, std::string_view line, int root_column, int P, int description_column)
-{
-    constexpr int extension_width = 4; // the dot and three characters
-    std::string_view BROOT = cut(line, root_column, P - root_column);
-    std::string_view BEXT = cut(line, P, extension_width);
-    std::string_view BDESC = from_column(line, description_column);
-    return write_entry_opening(output, name_field(BROOT, BEXT), BDESC);
-}
-
-// Continuation text of the PCBoard layouts: one blank, then the line from
-// description_column on.
-inline Status write_continuation(TextOutput& output, std::string_view line, int description_column)
-{
-    // The line holds at most 255 bytes, so the blank and the text fit a working text.
-    return output.write_pieces(std::string_view(" "), cut(from_column(line, description_column), 1, 254));
 }
 
 // The closing sequence of an open entry: a double quote, CR, LF.

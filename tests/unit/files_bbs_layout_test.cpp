@@ -1,13 +1,13 @@
 // The line rules of FILES.BBS lists: what kind each line is, what a continuation adds,
 // how an entry line splits into name and description, and the name field of a name.
-#include "fbbsconv/files_bbs_line.h"
+#include "lists/files_bbs_layout.h"
 
 #include <gtest/gtest.h>
 #include <string>
 
-using fbbsconv::LineKind;
+using lists::files_bbs::LineKind;
 
-TEST(FilesBbsLine, KindOfEachLine)
+TEST(FilesBbsLayout, KindOfEachLine)
 {
     struct Row {
         std::string line;
@@ -38,11 +38,11 @@ TEST(FilesBbsLine, KindOfEachLine)
     };
     for (auto const& row : rows) {
         SCOPED_TRACE(row.line);
-        EXPECT_EQ(fbbsconv::classify(row.line).kind, row.kind);
+        EXPECT_EQ(lists::files_bbs::classify(row.line).kind, row.kind);
     }
 }
 
-TEST(FilesBbsLine, ContinuationText)
+TEST(FilesBbsLayout, ContinuationText)
 {
     struct Row {
         std::string line, text;
@@ -63,13 +63,13 @@ TEST(FilesBbsLine, ContinuationText)
     };
     for (auto const& row : rows) {
         SCOPED_TRACE(row.line);
-        auto sorted = fbbsconv::classify(row.line);
+        auto sorted = lists::files_bbs::classify(row.line);
         EXPECT_EQ(sorted.kind, LineKind::continuation);
         EXPECT_EQ(sorted.continuation, row.text);
     }
 }
 
-TEST(FilesBbsLine, EntryLineSplitsIntoNameAndDescription)
+TEST(FilesBbsLayout, EntryLineSplitsIntoNameAndDescription)
 {
     struct Row {
         std::string line, name, description;
@@ -123,13 +123,13 @@ TEST(FilesBbsLine, EntryLineSplitsIntoNameAndDescription)
     };
     for (auto const& row : rows) {
         SCOPED_TRACE(row.line);
-        auto entry = fbbsconv::split_entry_line(row.line);
+        auto entry = lists::files_bbs::split_entry_line(row.line);
         EXPECT_EQ(entry.name, row.name);
         EXPECT_EQ(entry.description, row.description);
     }
 }
 
-TEST(FilesBbsLine, NameFieldOfAName)
+TEST(FilesBbsLayout, NameFieldOfAName)
 {
     struct Row {
         std::string name, field;
@@ -153,7 +153,7 @@ TEST(FilesBbsLine, NameFieldOfAName)
     };
     for (auto const& row : rows) {
         SCOPED_TRACE(row.name);
-        auto field = fbbsconv::name_field_of(row.name);
+        auto field = lists::files_bbs::name_field_of(row.name);
         EXPECT_EQ(field.text(), row.field);
         EXPECT_EQ(field.eight_three, row.eight_three);
     }

@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-namespace fbbsconv {
+namespace lists::files_bbs {
 
 enum class LineKind {
     blank, // empty or only blanks and TABs: ends the open entry

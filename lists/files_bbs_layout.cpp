@@ -1,5 +1,6 @@
-#include "fbbsconv/files_bbs_line.h"
+#include "lists/files_bbs_layout.h"
 
+#include "common/formats/date_text.h"
 #include "common/formats/text_ops.h"
 
 #include <algorithm>
@@ -9,7 +10,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace fbbsconv {
+namespace lists::files_bbs {
 
 namespace {
     constexpr std::size_t shortest_rule = 4;
@@ -160,18 +161,8 @@ namespace {
         return true;
     }
 
-    // 1 or 2 digits, "-" or "/", 1 or 2 digits, "-" or "/", 2 or 4 digits.
-    bool is_date(Byte word, Byte end)
-    {
-        for (int part = 0; part < 2; ++part) {
-            Byte at = past_digits(word, end);
-            if (at == word || at - word > 2 || at == end || (*at != '-' && *at != '/'))
-                return false;
-            word = at + 1;
-        }
-        auto digits = past_digits(word, end) - word;
-        return (digits == 2 || digits == 4) && word + digits == end;
-    }
+    // "3/17/87", "03-17-1987": common::is_date.
+    bool is_date(Byte word, Byte end) { return common::is_date(text_of(word, end)); }
 }
 
 ListLine classify(std::string_view line)

@@ -1,9 +1,9 @@
-// The line rules of fbbsconv on any bytes, the input taken as one line: an entry line
+// The line rules of the FILES.BBS layout on any bytes, the input taken as one line: an entry line
 // splits into its first word and a description that lies within the line, after the
 // name, with no blank or TAB at either end and none of the words before it skipped
 // wrongly (at most three words lie between the two); a continuation's text likewise;
 // a name field is twelve characters with its dot in the ninth, or the name itself.
-#include "fbbsconv/files_bbs_line.h"
+#include "lists/files_bbs_layout.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -39,15 +39,15 @@ int words_in(std::string_view text)
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
 {
     std::string_view line(reinterpret_cast<char const*>(data), size > 255 ? 255 : size);
-    fbbsconv::ListLine sorted = fbbsconv::classify(line);
-    if (sorted.kind == fbbsconv::LineKind::continuation) {
+    lists::files_bbs::ListLine sorted = lists::files_bbs::classify(line);
+    if (sorted.kind == lists::files_bbs::LineKind::continuation) {
         if (line.empty() || !blank(line[0]))
             std::abort();
         check_trimmed_part(line, sorted.continuation);
     }
-    if (sorted.kind != fbbsconv::LineKind::entry)
+    if (sorted.kind != lists::files_bbs::LineKind::entry)
         return 0;
-    fbbsconv::EntryLine entry = fbbsconv::split_entry_line(line);
+    lists::files_bbs::EntryLine entry = lists::files_bbs::split_entry_line(line);
     if (entry.name.data() != line.data() || entry.name.empty() || entry.name.size() > line.size())
         std::abort();
     for (char c : entry.name)
@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
         if (!blank(c))
             std::abort();
 
-    fbbsconv::NameField field = fbbsconv::name_field_of(entry.name);
+    lists::files_bbs::NameField field = lists::files_bbs::name_field_of(entry.name);
     std::string_view text = field.text();
     if (field.eight_three ? text.size() != 12 || text[8] != '.' : text != entry.name)
         std::abort();
