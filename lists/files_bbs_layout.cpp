@@ -189,26 +189,50 @@ ListLine classify(std::string_view line)
     return { LineKind::entry, {} };
 }
 
-EntryLine split_entry_line(std::string_view line)
+EntryLine split_entry_line(std::string_view line, Columns columns)
 {
+    Columns found { false, false, false };
+    std::size_t date_at = 0;
     BlankMap map = blank_map(line);
     Byte begin = line.data();
     std::size_t name_end = next_blank(map, 0);
     // Each word is found once, and again only after one was skipped.
     std::size_t rest = next_non_blank(map, name_end);
     std::size_t word = next_blank(map, rest);
-    if (is_counter(begin + rest, begin + word)) {
+    if (columns.counter && is_counter(begin + rest, begin + word)) {
+        found.counter = true;
         rest = next_non_blank(map, word);
         word = next_blank(map, rest);
     }
-    if (is_size(begin + rest, begin + word)) {
+    if (columns.size && is_size(begin + rest, begin + word)) {
+        found.size = true;
         rest = next_non_blank(map, word);
         word = next_blank(map, rest);
     }
-    if (is_date(begin + rest, begin + word))
+    if (columns.date && is_date(begin + rest, begin + word)) {
+        found.date = true;
+        date_at = rest;
         rest = next_non_blank(map, word);
+    }
     Byte end = begin + line.size();
-    return { line.substr(0, name_end), text_of(begin + rest, before_trailing_blanks(begin + rest, end)) };
+    return { line.substr(0, name_end), text_of(begin + rest, before_trailing_blanks(begin + rest, end)), found,
+        date_at };
+}
+
+bool is_size_word(std::string_view word) { return is_size(word.data(), word.data() + word.size()); }
+
+bool is_counter_word(std::string_view word) { return is_counter(word.data(), word.data() + word.size()); }
+
+bool could_be_file_name(std::string_view word)
+{
+    auto dot = word.find('.');
+    if (dot == std::string_view::npos || dot == 0 || dot > root_width || word.size() - dot - 1 < 1
+        || word.size() - dot - 1 > extension_width)
+        return false;
+    for (char c : word)
+        if (is_blank(c) || c == '"')
+            return false;
+    return word.find('.', dot + 1) == std::string_view::npos;
 }
 
 NameField name_field_of(std::string_view name)

@@ -24,15 +24,34 @@ struct ListLine {
 
 ListLine classify(std::string_view line);
 
+// The columns a list has between its names and descriptions: each is skipped only where
+// the list has it, so that a description that begins with a number or a date keeps it.
+struct Columns {
+    bool counter { true };
+    bool size { true };
+    bool date { true };
+};
+
 struct EntryLine {
     std::string_view name; // the first word
     std::string_view description; // the rest, after a counter, a size and a date
+    Columns found; // which of the three stood there and were skipped
+    std::size_t date_at; // the date's offset in the line, where one was found
 };
 
 // The name, then at most one each of a counter ("[0]"), a size ("12,368", "27K",
-// "<DIR>") and a date ("3/17/87", "03-17-1987"), in this order and each a whole word,
-// skipped; the rest without its trailing blanks and TABs is the description.
-EntryLine split_entry_line(std::string_view line);
+// "<DIR>") and a date ("3/17/87", "03-17-1987"), in this order, each a whole word and
+// each only where the list has that column, skipped; the rest without its trailing
+// blanks and TABs is the description.
+EntryLine split_entry_line(std::string_view line, Columns columns = {});
+
+// A size ("12,368", "27K", "<DIR>") and a counter ("[0]"), each a whole word.
+bool is_size_word(std::string_view word);
+bool is_counter_word(std::string_view word);
+
+// A word that could name a file: 1 to 8 characters, a dot, 1 to 3 characters, none of
+// them a blank, a TAB or a quote.
+bool could_be_file_name(std::string_view word);
 
 // The name field of an entry. One that fits 8.3 is built in a fixed array, so that it is
 // written as one piece (goal: within 1.5x cat, the fbbsconv row of `bash bench/run.sh`).

@@ -17,7 +17,8 @@ namespace {
 }
 
 ListConversion::ListConversion(ConverterTexts const& texts, int argc, char** argv)
-    : report(texts.tool)
+    : tool(texts.tool)
+    , report(texts.tool)
     , losses(texts.tool, argc == converter_arguments ? shown_input_name(argv[1]) : std::string())
     , m_long_lines(losses.kind(long_lines_kind))
 {
@@ -33,12 +34,28 @@ ListConversion::ListConversion(ConverterTexts const& texts, int argc, char** arg
     if (argc != converter_arguments)
         end_with_usage(help);
 
-    refuse_standard_output_onto_input(report, { { argv[1] }, { argv[2], "output" } });
-    write_console_line(report, texts.banner_line);
-    write_console_line(report, texts.description_line);
-    input_name = shown_input_name(argv[1]);
-    output_name = shown_output_name(argv[2]);
-    open_paired_files(report, BBS, argv[1], OUT, argv[2]);
+    std::array<std::string_view, 2> console_lines { texts.banner_line, texts.description_line };
+    start(console_lines, argv[1], argv[2]);
+}
+
+ListConversion::ListConversion(
+    std::string_view tool_name, std::span<std::string_view const> console_lines, char const* input, char const* output)
+    : tool(tool_name)
+    , report(tool_name)
+    , losses(tool_name, shown_input_name(input))
+    , m_long_lines(losses.kind(long_lines_kind))
+{
+    start(console_lines, input, output);
+}
+
+void ListConversion::start(std::span<std::string_view const> console_lines, char const* input, char const* output)
+{
+    refuse_standard_output_onto_input(report, { { input }, { output, "output" } });
+    for (std::string_view line : console_lines)
+        write_console_line(report, line);
+    input_name = shown_input_name(input);
+    output_name = shown_output_name(output);
+    open_paired_files(report, BBS, input, OUT, output);
     kept.emplace(report, OUT, output_name);
 }
 

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,10 @@ struct ListConversion {
     // creates the output. A standard output that is the input is refused before any
     // text is printed, since the text would land in the input.
     ListConversion(ConverterTexts const& texts, int argc, char** argv);
+    // A run whose command line its program has answered already: the console lines are
+    // printed, the input opened and the output created, as above.
+    ListConversion(std::string_view tool, std::span<std::string_view const> console_lines, char const* input,
+        char const* output);
 
     // The next line of the input, counted in line_number; a failed read ends the run with
     // its report, after the text converted before it is written out.
@@ -51,6 +56,7 @@ struct ListConversion {
     // own: the input and the output closed, in that order, and what the run lost told.
     void finish_closed();
 
+    std::string_view tool; // the program's name, for its reports
     Reporter report;
     // What the run lost of its input; the first kind is the lines longer than 255 bytes.
     LossReport losses;
@@ -62,6 +68,7 @@ struct ListConversion {
     std::optional<KeptOutput> kept; // OUT, while it is open
 
 private:
+    void start(std::span<std::string_view const> console_lines, char const* input, char const* output);
     void end_output_line(std::uint64_t length);
 
     Line m_spill; // a line that does not lie whole in the read buffer

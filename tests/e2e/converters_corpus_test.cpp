@@ -169,7 +169,7 @@ TEST(ConvertersOverTheCorpus, LstconvGivesTheRecordedLinesOfEachList)
             { night_owl, 104, 104,
                 { { 1, "\"1WOLF3D .ZIP\",\"D - Shareware demo version  game.  Has 3-D \"fast\" game play" },
                     { 2, "\"ADR11A  .ZIP\",\"or Win 3.0. From WilsonWinWare.             <ASP>\"" } },
-                { "43 output lines longer than 255 bytes (first at line 4)" } },
+                { "43 output lines longer than 255 bytes (first at line 4)", "this list looks like a FILES.BBS list (fbbsconv reads it): 104 of 104 entries fit that layout" } },
             { pcboard + "BEEHIVE_00-INDEX.TXT", 17, 1,
                 { { 1, "\"README  .TXT\",\"\"" }, { 2, " Basic Beehive files\"" },
                     { 17, " Z3COM and Z3 Help System\"" } },
@@ -205,7 +205,7 @@ TEST(ConvertersOverTheCorpus, LstconvGivesTheRecordedLinesOfEachList)
                 { { 1, " The files in this volume are most of the contents of the Newton Centre Z-Node" },
                     { 2, " Z-System Software-Update-Service Files\"" } },
                 { "2 lines kept as text without a name (first at line 1)",
-                    "1 output lines longer than 255 bytes (first at line 1)" } },
+                    "1 output lines longer than 255 bytes (first at line 1)", "no entries found" } },
             { pcboard + "KILDALL_00-INDEX.TXT", 3, 3,
                 { { 1, "\"GARYMEM1.   \",\"\"" }, { 3, "\"GARYMEM3.   \",\"\"" } }, {} },
         } };
@@ -223,26 +223,26 @@ TEST(ConvertersOverTheCorpus, BrentcnvGivesTheRecordedLinesOfEachList)
                 { { 1, "\"1WOLF3D .ZIP\",\"D - Shareware demo versiongame.  Has 3-D \"fast\" game play" },
                     { 2, "\"ADR11A  .ZIP\",\"or Win 3.0. From WilsonWinWare\"" } },
                 { "655 lines lost their last character (first at line 2)",
-                    "41 output lines longer than 255 bytes (first at line 4)" } },
+                    "41 output lines longer than 255 bytes (first at line 4)", "this list looks like a FILES.BBS list (fbbsconv reads it): 104 of 104 entries fit that layout" } },
             { pcboard + "BEEHIVE_00-INDEX.TXT", 17, 17,
                 { { 1, "\"README  .TXT\",\"\"" }, { 2, "\"BASIC   \",\"Basic Beehive file\"" },
                     { 17, "\"ZSUS    \",\"Z3COM and Z3 Help Syste\"" } },
-                { "16 lines lost their last character (first at line 2)" } },
+                { "16 lines lost their last character (first at line 2)", "this list looks like a PCBoard DIR list (lstconv reads it): 1 of 17 entries fit that layout" } },
             { pcboard + "BEEHIVE_MYZ80_00-INDEX.TXT", 2, 2,
                 { { 2,
                     "\"Z-FOR-AT.ARK\",\"A Primer On Using Z-System Software OAT-Class Machines Under "
                     "MYZ8\"" } },
                 { "12 lines lost their last character (first at line 1)",
-                    "1 output lines longer than 255 bytes (first at line 1)" } },
+                    "1 output lines longer than 255 bytes (first at line 1)", "this list looks like a PCBoard DIR list (lstconv reads it): 2 of 2 entries fit that layout" } },
             { pcboard + "BEEHIVE_ZSUS_00-INDEX.TXT", 19, 19,
                 { { 2, "\"Z3COM-2 .LBR\",\"\"" }, // the ditto mark was the last character
                     { 19, "\"ZSUS010 .LBR\",\"Zsystem Users Group Volume 1\"" } },
-                { "23 lines lost their last character (first at line 1)" } },
+                { "23 lines lost their last character (first at line 1)", "this list looks like a PCBoard DIR list (lstconv reads it): 19 of 19 entries fit that layout" } },
             { pcboard + "CPM_MISC_00-INDEX.TXT", 20, 20,
                 { { 1, "\"APL-Z   .ARK\",\"B 870823 An APL interpreter for Z80 CP/\"" },
                     { 7, "\"FINANCE \",\"\"" },
                     { 20, "\"X-10    .LBR\",\"B 17280 870124 X-10 wireless controlleinterfac\"" } },
-                { "25 lines lost their last character (first at line 1)" } },
+                { "25 lines lost their last character (first at line 1)", "this list looks like a PCBoard DIR list (lstconv reads it): 19 of 20 entries fit that layout" } },
             { pcboard + "EMULATOR_UNIX_Z80PACK_CPMSIM_SRCSIM_00-INDEX.TXT", 6, 6,
                 { { 1, "\"IOSIM   .C  \",\"\"" }, { 2, "\"LNSRC   \",\"\"" } }, {} },
             { pcboard + "ENTERPRS_C128_B2UTIL_00-INDEX.TXT", 4, 4,
@@ -253,7 +253,7 @@ TEST(ConvertersOverTheCorpus, BrentcnvGivesTheRecordedLinesOfEachList)
                       "\"ZNODE3  \",\"The files in this volume are most of thcontents of the Newton Centre" },
                     { 2, "\"ZSUS    \",\"Z-System Software-Update-Service File\"" } },
                 { "8 lines lost their last character (first at line 1)",
-                    "1 output lines longer than 255 bytes (first at line 1)" } },
+                    "1 output lines longer than 255 bytes (first at line 1)", "this list looks like a PCBoard DIR list (lstconv reads it): 0 of 2 entries fit that layout" } },
             { pcboard + "KILDALL_00-INDEX.TXT", 3, 3, { { 1, "\"GARYMEM1\",\"\"" } }, {} },
         } };
     expect_every_pcboard_list(layout);
@@ -274,7 +274,8 @@ TEST(ConvertersOverTheCorpus, NetconvGivesTheRecordedLinesOfItsList)
                     "files! * Supports most BBS types. * Fossil and non-standard IRQ support. * Multitasker "
                     "aware.\"" } },
             { "89 output lines longer than 255 bytes (first at line 5)",
-                "255 names starting in column 1 lost their first character (first at line 1)" } } } });
+                "255 names starting in column 1 lost their first character (first at line 1)",
+                "this list looks like a FILES.BBS list (fbbsconv reads it): 255 of 255 entries fit that layout" } } } });
 }
 
 namespace {

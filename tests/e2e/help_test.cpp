@@ -35,6 +35,10 @@ std::string const brentcnv_usage = "LSTCONV version 1.0, 1990: Brentwood file li
 std::string const fbbsconv_usage = "FBBSCONV version 1.0: FILES.BBS file list converter\r\n"
                                    "converts a FILES.BBS list to delimited text\r\n"
                                    "command syntax: FBBSCONV <infile> <outfile>\r\n";
+std::string const listconv_usage
+    = "LISTCONV version 1.0: file list converter for every list layout\r\n"
+      "command syntax: LISTCONV [--layout pcboard|execnet|brentwood|files-bbs] <infile> <outfile>\r\n"
+      "                LISTCONV --detect <file>...\r\n";
 std::string const merger_usage = "command syntax: TAGMERGE <your_filelist> <bbs_filelist> <output_file>\r\n"
                                  "replace directory headers in pcbfiles.lst with \"categoryxxxx\" and\r\n"
                                  "<category[9]> for filename and description respectively\r\n";
@@ -55,6 +59,7 @@ std::vector<Program> const programs = {
     { "netconv", netconv_usage, converter_counts },
     { "brentcnv", brentcnv_usage, converter_counts },
     { "fbbsconv", fbbsconv_usage, converter_counts },
+    { "listconv", listconv_usage, { {}, { "in.txt" }, { "in.txt", "out.txt", "more" }, { "--detect" } } },
     { "tagmerge", merger_usage, merger_counts },
     { "tagmerg8", merger_usage, merger_counts },
     { "sealline", "command syntax: SEALLINE <infile> <outfile>\r\n", { {} } },

@@ -1,0 +1,254 @@
+#include "lists/layout_conversion.h"
+
+#include "common/cli/loss_report.h"
+#include "common/frames/list_entry.h"
+#include "lists/brentwood_layout.h"
+#include "lists/execnet_layout.h"
+#include "lists/files_bbs_layout.h"
+#include "lists/pcboard_layout.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace lists {
+
+namespace {
+
+    // The detector sees the first lines of every list, and the rest only of a list that
+    // they show in another layout: the converters' own path stays within 1.5x cat (their
+    // rows of `bash bench/run.sh`), and a list in another layout is told with the
+    // counts of the whole list.
+    constexpr std::uint64_t lines_watched = 1000;
+    // A list of fewer lines than this, in no layout's form but its own, says too little
+    // of its layout to be told it is in another.
+    constexpr std::uint64_t fewest_lines_told = 8;
+
+    class LayoutWatch {
+    public:
+        LayoutWatch(Layout own, LayoutCheck check)
+            : m_own(own)
+            , m_watching(check == LayoutCheck::other_layouts)
+        {
+        }
+
+        void take(std::string_view line, std::uint64_t line_number)
+        {
+            if (!m_watching)
+                return;
+            m_detector.take(line);
+            if (line_number == lines_watched) {
+                Detection so_far = m_detector.result();
+                m_watching = so_far.verdict == Verdict::recognised && so_far.ranked[0].layout != m_own;
+            }
+        }
+
+        // After the run's own losses: the list's layout, when it is another one, and a
+        // list that gave no entry at all.
+        void tell(common::ListConversion const& run, std::uint64_t entries) const
+        {
+            Detection detection = m_detector.result();
+            if (m_watching && detection.verdict == Verdict::recognised && detection.ranked[0].layout != m_own
+                && detection.lines >= fewest_lines_told) {
+                LayoutScore const& other = detection.ranked[0];
+                LayoutNames const& names = names_of(other.layout);
+                std::string_view article = names.title.front() == 'e' ? "an " : "a ";
+                common::tell_warning(run.tool,
+                    run.input_name + ": this list looks like " + std::string(article) + std::string(names.title) + " ("
+                        + std::string(names.reader) + " reads it): " + std::to_string(other.tally.entries_fit) + " of "
+                        + std::to_string(other.tally.entries) + " entries fit that layout");
+            }
+            if (entries == 0 && detection.lines > 0)
+                common::tell_warning(run.tool, run.input_name + ": no entries found");
+        }
+
+    private:
+        LayoutDetector m_detector;
+        Layout m_own;
+        bool m_watching;
+    };
+
+    void convert_pcboard(common::ListConversion& run, LayoutWatch& watch)
+    {
+        std::size_t const unnamed = run.losses.kind("lines kept as text without a name");
+        std::uint64_t entries = 0;
+        int FLG = 1; // the first accepted line has no entry before it to close
+        while (!run.BBS.at_end()) {
+            std::string_view line;
+            run.read_line(line);
+            watch.take(line, run.line_number);
+            pcboard::ListLine sorted = pcboard::classify(line);
+            if (sorted.kind == pcboard::LineKind::dropped)
+                continue;
+            if (!sorted.joins_open_entry && FLG == 0)
+                run.close_entry();
+            bool starts_output_line = !sorted.joins_open_entry || FLG == 1;
+            FLG = 0;
+            if (sorted.kind == pcboard::LineKind::entry) {
+                ++entries;
+                run.check_write(common::write_entry_opening(run.OUT, sorted.name, sorted.text));
+            } else {
+                if (starts_output_line)
+                    run.losses.count(unnamed, run.line_number);
+                run.check_write(run.OUT.write_pieces(std::string_view(" "), sorted.text));
+            }
+        }
+        run.finish();
+        watch.tell(run, entries);
+    }
+
+    void convert_execnet(common::ListConversion& run, LayoutWatch& watch)
+    {
+        std::size_t const unnamed = run.losses.kind("lines kept as text without a name");
+        run.declare_long_output_lines();
+        std::size_t const name_in_column_1 = run.losses.kind("names starting in column 1 lost their first character");
+        std::uint64_t entries = 0;
+        int FLG = 1; // the first accepted line has no entry before it to close
+        while (!run.BBS.at_end()) {
+            std::string_view line;
+            run.read_line(line);
+            watch.take(line, run.line_number);
+            execnet::ListLine sorted = execnet::classify(line);
+            if (sorted.kind == execnet::LineKind::dropped)
+                continue;
+            if (!sorted.continuation && FLG == 0)
+                run.close_entry();
+            bool starts_output_line = !sorted.continuation || FLG == 1;
+            FLG = 0;
+            if (sorted.kind == execnet::LineKind::entry) {
+                ++entries;
+                if (sorted.name_lost_first_character)
+                    run.losses.count(name_in_column_1, run.line_number);
+                run.check_write(common::write_entry_opening(run.OUT, sorted.name, sorted.text));
+            } else {
+                if (starts_output_line)
+                    run.losses.count(unnamed, run.line_number);
+                run.check_write(run.OUT.write_pieces(std::string_view(" "), sorted.text));
+            }
+        }
+        run.finish();
+        watch.tell(run, entries);
+    }
+
+    void convert_brentwood(common::ListConversion& run, LayoutWatch& watch)
+    {
+        std::size_t const last_character_lost = run.losses.kind("lines lost their last character");
+        run.declare_long_output_lines();
+        std::uint64_t entries = 0;
+        int FLG = 0; // 1 while an entry is open on the output
+        while (!run.BBS.at_end()) {
+            std::string_view line;
+            run.read_line(line);
+            watch.take(line, run.line_number);
+            brentwood::ListLine sorted = brentwood::classify(line);
+            if (sorted.kind == brentwood::LineKind::dropped)
+                continue;
+            bool blank_led = sorted.kind == brentwood::LineKind::continuation;
+            // Continuation text with no entry open to take it.
+            if (blank_led && FLG == 0)
+                continue;
+            if (sorted.last_character_lost)
+                run.losses.count(last_character_lost, run.line_number);
+            if (blank_led) {
+                run.check_write(run.OUT.write_text(sorted.text));
+                continue;
+            }
+            if (FLG == 1) {
+                run.close_entry();
+                FLG = 0;
+            }
+            FLG = 1;
+            ++entries;
+            run.check_write(common::write_entry_opening(run.OUT, sorted.name, sorted.text));
+        }
+        run.finish();
+        watch.tell(run, entries);
+    }
+
+    // The entry whose output line is being written: its opening part is out,
+    // continuation text follows it, and the closing quote and line end come when the
+    // entry ends.
+    struct OpenEntry {
+        bool open { false };
+        bool description_empty { true };
+    };
+
+    void close_entry(common::ListConversion& run, OpenEntry& entry)
+    {
+        if (entry.open)
+            run.close_entry();
+        entry.open = false;
+    }
+
+    void convert_files_bbs(common::ListConversion& run, LayoutWatch& watch)
+    {
+        // Told in this order, after the lines longer than 255 bytes.
+        std::size_t const headings = run.losses.kind("headings dropped");
+        std::size_t const long_names = run.losses.kind("names longer than 8.3 kept whole");
+        run.declare_long_output_lines();
+
+        std::uint64_t entries = 0;
+        OpenEntry entry;
+        while (!run.BBS.at_end()) {
+            std::string_view line;
+            run.read_line(line);
+            watch.take(line, run.line_number);
+            files_bbs::ListLine sorted = files_bbs::classify(line);
+            switch (sorted.kind) {
+            case files_bbs::LineKind::blank:
+            case files_bbs::LineKind::rule:
+                close_entry(run, entry);
+                break;
+            case files_bbs::LineKind::continuation:
+                if (!entry.open) {
+                    run.losses.count(headings, run.line_number);
+                } else if (!sorted.continuation.empty()) {
+                    run.check_write(entry.description_empty
+                            ? run.OUT.write_text(sorted.continuation)
+                            : run.OUT.write_pieces(std::string_view(" "), sorted.continuation));
+                    entry.description_empty = false;
+                }
+                break;
+            case files_bbs::LineKind::entry: {
+                close_entry(run, entry);
+                files_bbs::EntryLine parts = files_bbs::split_entry_line(line);
+                files_bbs::NameField name = files_bbs::name_field_of(parts.name);
+                if (!name.eight_three)
+                    run.losses.count(long_names, run.line_number);
+                // The field is written whole, as the root piece of the shared entry opening.
+                run.check_write(common::write_entry_opening(run.OUT, { name.text(), {}, {} }, parts.description));
+                entry.open = true;
+                entry.description_empty = parts.description.empty();
+                ++entries;
+                break;
+            }
+            }
+        }
+        close_entry(run, entry);
+        run.finish_closed();
+        watch.tell(run, entries);
+    }
+
+}
+
+void convert_list(common::ListConversion& run, Layout layout, LayoutCheck check)
+{
+    LayoutWatch watch { layout, check };
+    switch (layout) {
+    case Layout::pcboard:
+        convert_pcboard(run, watch);
+        return;
+    case Layout::execnet:
+        convert_execnet(run, watch);
+        return;
+    case Layout::brentwood:
+        convert_brentwood(run, watch);
+        return;
+    case Layout::files_bbs:
+    case Layout::dir_listing:
+        convert_files_bbs(run, watch);
+        return;
+    }
+}
+
+}
