@@ -34,6 +34,8 @@ namespace {
 
         void take(std::string_view line, std::uint64_t line_number)
         {
+            if (!m_text_seen)
+                m_text_seen = line.find_first_not_of(" \t") != std::string_view::npos;
             if (!m_watching)
                 return;
             m_detector.take(line);
@@ -58,7 +60,7 @@ namespace {
                         + std::string(names.reader) + " reads it): " + std::to_string(other.tally.entries_fit) + " of "
                         + std::to_string(other.tally.entries) + " entries fit that layout");
             }
-            if (entries == 0 && detection.lines > 0)
+            if (entries == 0 && m_text_seen)
                 common::tell_warning(run.tool, run.input_name + ": no entries found");
         }
 
@@ -66,6 +68,7 @@ namespace {
         LayoutDetector m_detector;
         Layout m_own;
         bool m_watching;
+        bool m_text_seen { false }; // a line that holds more than blanks and TABs
     };
 
     void convert_pcboard(common::ListConversion& run, LayoutWatch& watch)

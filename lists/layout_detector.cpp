@@ -72,6 +72,41 @@ namespace {
                 || only_blanks(common::from_column(line, description_column)));
     }
 
+    // The fixed columns as the layout places them: from column first, a size (or <DIR>)
+    // ending in column size_end, a date starting in column date_start, nothing else,
+    // and the description from its column.
+    bool in_columns(std::string_view line, int first, int size_end, int date_start, int description_column)
+    {
+        if (!fixed_columns(line, first, description_column))
+            return false;
+        std::string_view between = columns(line, first, description_column - 1);
+        int offset = first; // the column of between's first byte
+        std::size_t at = 0;
+        while (at < between.size()) {
+            while (at < between.size() && is_blank(between[at]))
+                ++at;
+            std::size_t end = at;
+            while (end < between.size() && !is_blank(between[end]))
+                ++end;
+            if (end > at) {
+                std::string_view word = between.substr(at, end - at);
+                int word_start = offset + static_cast<int>(at);
+                int word_end = offset + static_cast<int>(end) - 1;
+                if (common::is_date(word) ? word_start != date_start : word_end != size_end)
+                    return false;
+            }
+            at = end;
+        }
+        return true;
+    }
+
+    // Name, size, date and description where PCBoard and Brentwood lists have them.
+    bool in_pcboard_columns(std::string_view line)
+    {
+        constexpr int size_end = 21;
+        return in_columns(line, 13, size_end, pcboard::date_column, pcboard::description_column);
+    }
+
     // A date of two-digit parts starting in the column (from 1).
     bool date_in_column(std::string_view line, int column)
     {
@@ -232,7 +267,7 @@ LayoutDetector::Outcome LayoutDetector::take_pcboard(std::string_view line, Read
         int name_end = dotted ? P + 3 : pcboard::undotted_name_columns;
         // Nothing of the name past its extension, and the fixed columns as they should be.
         taken = only_blanks(columns(line, name_end + 1, 12)) && fixed_columns(line, 13, pcboard::description_column);
-        form = taken && !blank_filled(line);
+        form = taken && !blank_filled(line) && in_pcboard_columns(line);
         reading.entry_open = taken;
         break;
     }
@@ -246,7 +281,7 @@ LayoutDetector::Outcome LayoutDetector::take_pcboard(std::string_view line, Read
             std::string_view name = columns(line, 1, 12);
             std::size_t name_end = std::min(name.find(' '), name.size());
             entry = true;
-            form = only_blanks(name.substr(name_end)) && fixed_columns(line, 13, pcboard::description_column);
+            form = only_blanks(name.substr(name_end)) && in_pcboard_columns(line);
         }
         if (!taken)
             reading.entry_open = false;
@@ -270,7 +305,8 @@ LayoutDetector::Outcome LayoutDetector::take_execnet(std::string_view line, Read
         int P = common::find('.', line);
         taken = line.front() == ' ' && only_blanks(columns(line, P + 4, 13))
             && fixed_columns(line, 14, execnet::description_column);
-        form = taken && date_in_column(line, execnet::dash_column - 2);
+        form = taken && date_in_column(line, execnet::dash_column - 2)
+            && in_columns(line, 14, 22, execnet::dash_column - 2, execnet::description_column);
         reading.entry_open = taken;
         reading.entry_signed = form;
         break;
@@ -306,7 +342,7 @@ LayoutDetector::Outcome LayoutDetector::take_brentwood(std::string_view line, Re
         files_bbs::NameField field = files_bbs::name_field_of(name.substr(0, name_end));
         taken = !sorted.last_character_lost && field.eight_three && only_blanks(name.substr(name_end))
             && fixed_columns(line, brentwood::name_columns + 1, brentwood::description_column);
-        form = taken && blank_filled(line);
+        form = taken && blank_filled(line) && in_pcboard_columns(line);
         reading.entry_open = true;
         break;
     }
@@ -342,8 +378,7 @@ LayoutDetector::Outcome LayoutDetector::take_files_bbs(std::string_view line, Re
         // layout's columns.
         form = taken
             && (parts.found.counter
-                || (!fixed_columns(line, static_cast<int>(parts.name.size()) + 1, pcboard::description_column)
-                    && !listing_entry(line)));
+                || (!in_pcboard_columns(line) && !listing_entry(line)));
         reading.entry_open = true;
         reading.entry_signed = form;
         break;
