@@ -5,6 +5,7 @@
 #include "common/cli/report.h"
 #include "common/cli/shown_name.h"
 #include "common/frames/list_conversion.h"
+#include "common/io/text_stream.h"
 #include "lists/layout_conversion.h"
 #include "lists/layout_detector.h"
 #include "lists/list_reading.h"
@@ -60,8 +61,11 @@ int detect(common::Reporter const& report, int argc, char** argv)
     bool every_one = true;
     for (int word = 2; word < argc; ++word) {
         std::string shown = common::shown_input_name(argv[word]);
+        common::TextInput list;
+        report.check(list.open(argv[word]), "open", shown);
         lists::Detection detection;
-        report.check(lists::detect_file(argv[word], detection), "read", shown);
+        report.check(lists::detect_layout(list, detection), "read", shown);
+        report.check(list.close(), "close", shown);
         every_one = every_one && detection.verdict == lists::Verdict::recognised;
         common::write_console_line(report, shown + ": " + verdict_text(detection));
     }
@@ -76,8 +80,11 @@ lists::Layout detected_layout(common::Reporter const& report, char const* input,
         report.fail("read", shown, std::string("its layout is told from the whole list before it is converted, which "
                                                "standard input cannot give twice; name a file, or ")
                 + std::string(choose));
+    common::TextInput list;
+    report.check(list.open(input), "open", shown);
     lists::Detection detection;
-    report.check(lists::detect_file(input, detection), "read", shown);
+    report.check(lists::detect_layout(list, detection), "read", shown);
+    report.check(list.close(), "close", shown);
     lists::LayoutScore const& best = detection.ranked[0];
     if (detection.verdict == lists::Verdict::recognised && best.layout == lists::Layout::dir_listing)
         report.fail("convert", shown, "a directory listing: vollist reads it");

@@ -223,6 +223,24 @@ bool is_size_word(std::string_view word) { return is_size(word.data(), word.data
 
 bool is_counter_word(std::string_view word) { return is_counter(word.data(), word.data() + word.size()); }
 
+bool looks_like_entry(std::string_view text)
+{
+    std::size_t at = 0;
+    while (at < text.size() && static_cast<unsigned char>(text[at]) <= ' ')
+        ++at;
+    text.remove_prefix(at);
+    EntryLine parts = split_entry_line(text);
+    return could_be_file_name(parts.name) && (parts.found.size || parts.found.date);
+}
+
+bool first_word_could_be_file_name(std::string_view text)
+{
+    Byte begin = text.data();
+    Byte end = begin + text.size();
+    Byte word = past_blanks(begin, end);
+    return could_be_file_name(text_of(word, word_end(word, end)));
+}
+
 bool could_be_file_name(std::string_view word)
 {
     auto dot = word.find('.');

@@ -49,6 +49,13 @@ EntryLine split_entry_line(std::string_view line, Columns columns = {});
 bool is_size_word(std::string_view word);
 bool is_counter_word(std::string_view word);
 
+// After any blanks, TABs and control bytes, a word that could name a file and a size or
+// a date after it: an entry line, wherever another layout puts it.
+bool looks_like_entry(std::string_view text);
+
+// The first word, after any blanks and TABs, could name a file.
+bool first_word_could_be_file_name(std::string_view text);
+
 // A word that could name a file: 1 to 8 characters, a dot, 1 to 3 characters, none of
 // them a blank, a TAB or a quote.
 bool could_be_file_name(std::string_view word);

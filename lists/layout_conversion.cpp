@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lists {
 
@@ -74,6 +75,7 @@ namespace {
     void convert_pcboard(common::ListConversion& run, LayoutWatch& watch)
     {
         std::size_t const unnamed = run.losses.kind("lines kept as text without a name");
+        std::size_t const entry_like = run.losses.kind("entry-like lines dropped");
         std::uint64_t entries = 0;
         int FLG = 1; // the first accepted line has no entry before it to close
         while (!run.BBS.at_end()) {
@@ -81,8 +83,13 @@ namespace {
             run.read_line(line);
             watch.take(line, run.line_number);
             pcboard::ListLine sorted = pcboard::classify(line);
-            if (sorted.kind == pcboard::LineKind::dropped)
+            if (sorted.kind == pcboard::LineKind::dropped) {
+                // An entry led by a blank, a TAB, a control byte or a byte past "~" (an
+                // execnet line, a CP437 letter) is lost with the line.
+                if (!line.empty() && !pcboard::printable_first(line) && files_bbs::looks_like_entry(line))
+                    run.losses.count(entry_like, run.line_number);
                 continue;
+            }
             if (!sorted.joins_open_entry && FLG == 0)
                 run.close_entry();
             bool starts_output_line = !sorted.joins_open_entry || FLG == 1;
@@ -183,19 +190,51 @@ namespace {
         entry.open = false;
     }
 
+    // The first lines of a FILES.BBS list, held until the list's columns are decided:
+    // at most this many entry lines, or this many bytes, whichever comes first, so that
+    // memory stays the same whatever the list's size.
+    constexpr std::uint64_t entries_deciding = 500;
+    constexpr std::size_t bytes_held = 1 << 20;
+
+    struct HeldLines {
+        std::string bytes;
+        struct Held {
+            std::size_t offset;
+            std::size_t size;
+            std::uint64_t number;
+        };
+        std::vector<Held> lines;
+    };
+
+    // A counter, size or date column is the list's when at least half of its entry
+    // lines have such a word in that place.
+    files_bbs::Columns columns_of(HeldLines const& held)
+    {
+        std::uint64_t entries = 0, counters = 0, sizes = 0, dates = 0;
+        for (auto const& line : held.lines) {
+            std::string_view text(held.bytes.data() + line.offset, line.size);
+            if (files_bbs::classify(text).kind != files_bbs::LineKind::entry)
+                continue;
+            files_bbs::EntryLine parts = files_bbs::split_entry_line(text);
+            ++entries;
+            counters += parts.found.counter;
+            sizes += parts.found.size;
+            dates += parts.found.date;
+        }
+        return { 2 * counters >= entries, 2 * sizes >= entries, 2 * dates >= entries };
+    }
+
     void convert_files_bbs(common::ListConversion& run, LayoutWatch& watch)
     {
         // Told in this order, after the lines longer than 255 bytes.
-        std::size_t const headings = run.losses.kind("headings dropped");
+        std::size_t const headings = run.losses.kind("entry-like headings dropped");
         std::size_t const long_names = run.losses.kind("names longer than 8.3 kept whole");
         run.declare_long_output_lines();
 
         std::uint64_t entries = 0;
         OpenEntry entry;
-        while (!run.BBS.at_end()) {
-            std::string_view line;
-            run.read_line(line);
-            watch.take(line, run.line_number);
+        files_bbs::Columns columns;
+        auto take = [&](std::string_view line, std::uint64_t number) {
             files_bbs::ListLine sorted = files_bbs::classify(line);
             switch (sorted.kind) {
             case files_bbs::LineKind::blank:
@@ -204,7 +243,9 @@ namespace {
                 break;
             case files_bbs::LineKind::continuation:
                 if (!entry.open) {
-                    run.losses.count(headings, run.line_number);
+                    // Titles and paths are no loss; a heading that could be an entry is.
+                    if (files_bbs::first_word_could_be_file_name(sorted.continuation))
+                        run.losses.count(headings, number);
                 } else if (!sorted.continuation.empty()) {
                     run.check_write(entry.description_empty
                             ? run.OUT.write_text(sorted.continuation)
@@ -214,10 +255,10 @@ namespace {
                 break;
             case files_bbs::LineKind::entry: {
                 close_entry(run, entry);
-                files_bbs::EntryLine parts = files_bbs::split_entry_line(line);
+                files_bbs::EntryLine parts = files_bbs::split_entry_line(line, columns);
                 files_bbs::NameField name = files_bbs::name_field_of(parts.name);
                 if (!name.eight_three)
-                    run.losses.count(long_names, run.line_number);
+                    run.losses.count(long_names, number);
                 // The field is written whole, as the root piece of the shared entry opening.
                 run.check_write(common::write_entry_opening(run.OUT, { name.text(), {}, {} }, parts.description));
                 entry.open = true;
@@ -226,6 +267,34 @@ namespace {
                 break;
             }
             }
+        };
+
+        HeldLines held;
+        std::uint64_t held_entries = 0;
+        common::Status failure;
+        while (!run.BBS.at_end() && held_entries < entries_deciding && held.bytes.size() < bytes_held) {
+            std::string_view line;
+            failure = run.read_line_or_failure(line);
+            if (failure.failed())
+                break;
+            watch.take(line, run.line_number);
+            held.lines.push_back({ held.bytes.size(), line.size(), run.line_number });
+            held.bytes.append(line);
+            held_entries += files_bbs::classify(line).kind == files_bbs::LineKind::entry;
+        }
+        columns = columns_of(held);
+        for (auto const& line : held.lines)
+            take(std::string_view(held.bytes.data() + line.offset, line.size), line.number);
+        held = {};
+        // The lines read before a failed read are written out before it is reported.
+        if (failure.failed())
+            run.report_read_failure(failure);
+
+        while (!run.BBS.at_end()) {
+            std::string_view line;
+            run.read_line(line);
+            watch.take(line, run.line_number);
+            take(line, run.line_number);
         }
         close_entry(run, entry);
         run.finish_closed();

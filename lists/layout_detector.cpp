@@ -121,18 +121,6 @@ namespace {
             && !is_blank(line[line.size() - 2]);
     }
 
-    // The first word of the text could name a file and a size or a date follows it: an
-    // entry line, wherever another layout puts it.
-    bool entry_like(std::string_view text)
-    {
-        std::size_t at = 0;
-        while (at < text.size() && is_blank(text[at]))
-            ++at;
-        text.remove_prefix(at);
-        files_bbs::EntryLine parts = files_bbs::split_entry_line(text);
-        return files_bbs::could_be_file_name(parts.name) && (parts.found.size || parts.found.date);
-    }
-
     // A line of a directory listing that is no entry: its volume, directory and summary
     // lines.
     bool listing_frame(std::string_view line)
@@ -366,7 +354,7 @@ LayoutDetector::Outcome LayoutDetector::take_files_bbs(std::string_view line, Re
         break;
     case files_bbs::LineKind::continuation:
         // An entry of another layout read as a continuation or a heading is lost.
-        taken = !entry_like(sorted.continuation);
+        taken = !files_bbs::looks_like_entry(sorted.continuation);
         form = taken && reading.entry_open && reading.entry_signed;
         break;
     case files_bbs::LineKind::entry: {

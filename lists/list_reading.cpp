@@ -14,12 +14,9 @@ namespace lists {
 
 namespace {
 
-    // Every line of the file to the function, with its number from 1.
-    template<typename Take> common::Status each_line(std::string const& name, Take take)
+    // Every line of the open list to the function, with its number from 1.
+    template<typename Take> common::Status lines_of(common::TextInput& input, Take take)
     {
-        common::TextInput input;
-        if (common::Status opened = input.open(name); opened.failed())
-            return opened;
         common::Line spill;
         std::uint64_t number = 0;
         while (!input.at_end()) {
@@ -28,6 +25,17 @@ namespace {
                 return read;
             take(line, ++number);
         }
+        return common::success();
+    }
+
+    // Every line of the file to the function, with its number from 1.
+    template<typename Take> common::Status each_line(std::string const& name, Take take)
+    {
+        common::TextInput input;
+        if (common::Status opened = input.open(name); opened.failed())
+            return opened;
+        if (common::Status read = lines_of(input, take); read.failed())
+            return read;
         return input.close();
     }
 
@@ -37,6 +45,14 @@ common::Status detect_file(std::string const& name, Detection& detection)
 {
     LayoutDetector detector;
     common::Status status = each_line(name, [&](std::string_view line, std::uint64_t) { detector.take(line); });
+    detection = detector.result();
+    return status;
+}
+
+common::Status detect_layout(common::TextInput& list, Detection& detection)
+{
+    LayoutDetector detector;
+    common::Status status = lines_of(list, [&](std::string_view line, std::uint64_t) { detector.take(line); });
     detection = detector.result();
     return status;
 }

@@ -4,6 +4,7 @@
 // gives it (the name field of its output line, and the description with its
 // continuations joined on).
 #include "common/io/error_code.h"
+#include "common/io/text_stream.h"
 #include "lists/layout_detector.h"
 
 #include <cstdint>
@@ -15,6 +16,8 @@ namespace lists {
 
 // Reads the file once and scores every layout on it.
 common::Status detect_file(std::string const& name, Detection& detection);
+// The same for a list opened already, read to its end (and left open).
+common::Status detect_layout(common::TextInput& list, Detection& detection);
 
 struct ListEntry {
     std::uint64_t line; // of the entry's first line, from 1

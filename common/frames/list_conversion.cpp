@@ -61,10 +61,24 @@ void ListConversion::start(std::span<std::string_view const> console_lines, char
 
 void ListConversion::read_line(std::string_view& line)
 {
-    report.check(BBS.read_line(line, m_spill), "read", input_name);
+    if (Status status = read_line_or_failure(line); status.failed())
+        report_read_failure(status);
+}
+
+Status ListConversion::read_line_or_failure(std::string_view& line)
+{
+    if (Status status = BBS.read_line(line, m_spill); status.failed())
+        return status;
     ++line_number;
     if (BBS.line_was_cut())
         losses.count(m_long_lines, line_number);
+    return success();
+}
+
+void ListConversion::report_read_failure(Status failure) const
+{
+    report.check(failure, "read", input_name);
+    report.fail("read", input_name, cause_text(failure)); // not reached: the status is a failure
 }
 
 void ListConversion::declare_long_output_lines()

@@ -38,6 +38,11 @@ struct ListConversion {
     // The next line of the input, counted in line_number; a failed read ends the run with
     // its report, after the text converted before it is written out.
     void read_line(std::string_view& line);
+    // The same, but a failed read is given back rather than reported, for a run that
+    // holds lines it has not written yet: it writes them, then reports the failure
+    // with report_read_failure.
+    [[nodiscard]] Status read_line_or_failure(std::string_view& line);
+    [[noreturn]] void report_read_failure(Status failure) const;
     // Ends the run with its report when a write to the output failed.
     void check_write(Status status) const
     {

@@ -314,7 +314,7 @@ TEST(ConvertersOverTheCorpus, FbbsconvGivesOneLinePerListedFileAndTellsWhatItLos
     };
     Row const rows[] = {
         { "ansi-bbs_files_bbs-aminet_amiga_cdrom-walnut_creek.bbs", 72,
-            { "5 headings dropped (first at line 6)" } },
+            {} },
         { "ansi-bbs_files_bbs-aminet_cd_10-1996.bbs", 22,
             { "11 names longer than 8.3 kept whole (first at line 3)" } },
         { "ansi-bbs_files_bbs-expanding_your_bbs-david_wolfe-1995.bbs", 255,
@@ -327,12 +327,12 @@ TEST(ConvertersOverTheCorpus, FbbsconvGivesOneLinePerListedFileAndTellsWhatItLos
         { "ansi-bbs_files_bbs-unknown1.bbs", 71,
             { "3 output lines longer than 255 bytes (first at line 49)" } },
         { "walnut-cpm_BEEHIVE_MYZ80_FILES.BBS", 2,
-            { "1 lines longer than 255 bytes (first at line 6)", "5 headings dropped (first at line 1)",
+            { "1 lines longer than 255 bytes (first at line 6)",
                 "1 output lines longer than 255 bytes (first at line 1)" } },
         { "walnut-cpm_BEEHIVE_MYZ80_WILDCAT.TXT", 2,
             { "1 lines longer than 255 bytes (first at line 1)",
                 "1 output lines longer than 255 bytes (first at line 1)" } },
-        { "walnut-cpm_CPM_MISC_FILES.BBS", 19, { "5 headings dropped (first at line 1)" } },
+        { "walnut-cpm_CPM_MISC_FILES.BBS", 19, {} },
         { "walnut-cpm_CPM_MISC_WILDCAT.TXT", 19, {} },
     };
     std::size_t rows_seen = 0;

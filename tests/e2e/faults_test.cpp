@@ -65,6 +65,8 @@ struct Program {
     // what it adds once they are open, before its first write.
     std::string console {};
     std::string console_at_work {};
+    // The console text tells what the input holds, so a fault of the input comes first.
+    bool console_after_input { false };
 };
 
 constexpr std::string_view recflip_menu = "RECFLIP version 1.0: record file converter\r\n"
@@ -236,6 +238,14 @@ std::vector<Program> programs()
         filter("fbbsconv", "ABC.ZIP  12345  03-17-87  Sample archive\r\n  of two parts\r\n",
             "FBBSCONV version 1.0: FILES.BBS file list converter\r\n"
             "converts a FILES.BBS list to delimited text\r\n"),
+        [&] {
+            Program listconv = filter("listconv",
+                "ABC.ZIP         12345  03-17-87  Sample archive\r\n"
+                "                               | of two parts\r\n",
+                "LISTCONV: PCBoard DIR list, read as LSTCONV reads it: 2 of 2 lines fit\r\n");
+            listconv.console_after_input = true;
+            return listconv;
+        }(),
         filter("sealline", "\"A\",1,\"d\",\"v\",\"c\",\"open\r\n"),
         filter("padcols", "A.ZIP,1,03-17-87,SW1\r\n"),
         {
@@ -468,8 +478,11 @@ void run_with_fault(Program const& program, Fault fault, std::size_t faulty_inpu
     auto after = snapshot(scratch.path());
 
     EXPECT_FALSE(result.timed_out);
+    bool input_fault = fault == Fault::input_missing || fault == Fault::input_in_missing_directory
+        || fault == Fault::input_unreadable || fault == Fault::input_is_directory;
     std::string console = fault == Fault::standard_output_on_full_device ? ""
         : fault == Fault::output_on_full_device                        ? program.console + program.console_at_work
+        : input_fault && program.console_after_input                   ? ""
                                                                         : program.console;
     if (fault == Fault::keyboard_break) {
         EXPECT_EQ(result.status, program.break_status);

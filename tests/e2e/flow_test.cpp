@@ -256,11 +256,11 @@ TEST(Flow, AFilesBbsListDescribesTheIndexOfADiskette)
     write_file(scratch / "FILES.BBS",
         " Programs for the collection\r\n"
         " ---------------------------\r\n"
-        "TOOL.EXE     [0]  A tool\r\n"
+        "TOOL.EXE      2048  12-25-89  A tool\r\n"
         "                  | for tools\r\n"
         "GAME.ZIP     12345  03-17-87  A game\r\n"
-        "README       Read this first\r\n"
-        "OTHER.ZIP    Not on the diskette\r\n");
+        "README        1024  03-17-87  Read this first\r\n"
+        "OTHER.ZIP      500  01-01-90  Not on the diskette\r\n");
     RunResult converted = run_in(scratch, "fbbsconv", { "FILES.BBS", "bbs.txt" });
     ASSERT_EQ(converted.status, 0);
     // The database's part: the list sorted by name, behind its category record.

@@ -65,7 +65,7 @@ TEST(LossWarnings, AWarningThatCannotBeWrittenChangesNothing)
 {
     LossyRun const runs[] = {
         { "lstconv", "in.txt out.txt", { { "in.txt", unnamed_pcboard_line } }, { "out.txt" } },
-        { "fbbsconv", "in.txt out.txt", { { "in.txt", " a heading\r\nGAME.ZIP  A game\r\n" } }, { "out.txt" } },
+        { "fbbsconv", "in.txt out.txt", { { "in.txt", " TOOL.EXE  an entry-like heading\r\nGAME.ZIP  A game\r\n" } }, { "out.txt" } },
         { "sealline", "in.txt out.txt", { { "in.txt", long_line } }, { "out.txt" } },
         { "padcols", "in.txt out.txt", { { "in.txt", long_line } }, { "out.txt" } },
         { "recflip", "<<END\n3\nEND", { { "out.rnd", std::string(10, 'r') } }, { "out.txt" } },

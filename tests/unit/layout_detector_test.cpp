@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <cstdio>
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <vector>
@@ -14,6 +15,14 @@
 namespace {
 
 using lists::Layout;
+
+std::string cat(std::initializer_list<std::string_view> parts)
+{
+    std::string joined;
+    for (std::string_view part : parts)
+        joined += part;
+    return joined;
+}
 
 class ListMaker {
 public:
@@ -73,8 +82,11 @@ private:
     {
         std::string result;
         int count = pick(least, most);
-        for (int at = 0; at < count; ++at)
-            result += (at ? " " : "") + word();
+        for (int at = 0; at < count; ++at) {
+            if (at)
+                result += ' ';
+            result += word();
+        }
         return result;
     }
 
@@ -117,7 +129,7 @@ private:
         lines.push_back("");
         switch (layout) {
         case Layout::pcboard:
-            lines.push_back(chance(50) ? "There are " + std::to_string(pick(1, 99)) + " files in this area" : "~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~");
+            lines.push_back(chance(50) ? cat({ "There are ", std::to_string(pick(1, 99)), " files in this area" }) : "~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~");
             lines.push_back(chance(50) ? "********************************" : "");
             break;
         case Layout::execnet:
@@ -127,12 +139,12 @@ private:
             break;
         case Layout::brentwood:
             lines.push_back(chance(50) ? "\f" : "~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~");
-            lines.push_back("There are " + std::to_string(pick(1, 99)) + " files ");
+            lines.push_back(cat({ "There are ", std::to_string(pick(1, 99)), " files " }));
             break;
         case Layout::files_bbs:
-            lines.push_back(chance(50) ? "  " + text(2, 5) : "----------------------------------------");
+            lines.push_back(chance(50) ? cat({ "  ", text(2, 5) }) : "----------------------------------------");
             if (chance(50))
-                lines.push_back(" path: \\CPM\\" + letters(3, 8));
+                lines.push_back(cat({ " path: \\CPM\\", letters(3, 8) }));
             break;
         case Layout::dir_listing:
             break;
@@ -161,7 +173,7 @@ private:
     void execnet_entry(std::vector<std::string>& lines)
     {
         std::string size = m_sized ? std::to_string(pick(0, 999999)) : "";
-        lines.push_back(" " + padded(file_name(), 12) + right(size, 9) + "  " + date() + "  " + description());
+        lines.push_back(cat({ " ", padded(file_name(), 12), right(size, 9), "  ", date(), "  ", description() }));
         for (int more = pick(0, m_continuations); more > 0; --more)
             lines.push_back(std::string(34, ' ') + text(1, 8));
     }
@@ -170,7 +182,7 @@ private:
     // column 1 and text from column 34 continue.
     void brentwood_entry(std::vector<std::string>& lines)
     {
-        std::string name = chance(10) ? "C:\\" + letters(1, 5) + "." + letters(1, 3) : file_name();
+        std::string name = chance(10) ? cat({ "C:\\", letters(1, 5), ".", letters(1, 3) }) : file_name();
         if (name.size() > 12)
             name = file_name();
         std::string size = m_sized ? std::to_string(pick(0, 999999)) : "";
@@ -186,7 +198,7 @@ private:
     {
         std::string line = padded(file_name(), static_cast<std::size_t>(m_name_width));
         if (m_counted)
-            line += "[" + std::to_string(pick(0, 99)) + "]" + "  ";
+            line += cat({ "[", std::to_string(pick(0, 99)), "]  " });
         if (m_sized && chance(90))
             line += right(std::to_string(pick(0, 999999)), 7) + " ";
         if (m_dated && chance(90))
