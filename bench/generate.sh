@@ -2,7 +2,7 @@
 # Writes generated inputs of about N lines for every text tool of the suite into a folder:
 #   bash bench/generate.sh FOLDER N
 # pcb.lst (PCBoard list), net.lst (execnet list), brent.lst (Brentwood list), files.bbs
-# (FILES.BBS list), afil
+# and counted.bbs (FILES.BBS lists), afil
 # (directory listing), idx.seq (index text), bbs.seq (list text), vol.txt (volume lines),
 # dates.txt (name, size, date records). All lines end in CR LF.
 set -euo pipefail
@@ -45,6 +45,17 @@ awk -v n="$n" 'BEGIN {
       printf "%-13s[0]  %7d  03-17-87  Description of file %d with some words in it\r\n", name "." ext, i * 7 % 999999, i
   }
 }' > "$dir/files.bbs"
+# A FILES.BBS list of a BBS's own: download counters of one and two digits, and "|"
+# continuations of two or three lines an entry.
+awk -v n="$n" 'BEGIN {
+  for (i = 0; i < n; i++) {
+    name = sprintf("F%07d", i % 9999999); ext = (i % 3 == 0) ? "ZIP" : (i % 3 == 1) ? "EXE" : "ARC"
+    if (i % 3 != 0)
+      printf "%31s| continued description text for entry %d\r\n", "", i
+    else
+      printf "%-13s[%d] Description of file %d with some words in it\r\n", name "." ext, i % 97, i
+  }
+}' > "$dir/counted.bbs"
 awk -v n="$n" 'BEGIN {
   for (i = 0; i < n; i++)
     printf "%-8s %-3s %9d %8s  %6s\r\n", sprintf("F%07d", i % 9999999), "ZIP", i * 7 % 999999, " 3-17-87", "12:00p"

@@ -31,7 +31,7 @@ echo "inputs: $n lines and $((n / 10)) lines; $pairs interleaved pairs, medians 
 echo
 
 met=0 missed=0
-printf '%-10s %-10s %7s %8s %7s %7s %-10s %-4s %9s %9s %-4s\n' \
+printf '%-17s %-11s %7s %8s %7s %7s %-10s %-4s %9s %9s %-4s\n' \
   program input MB seconds x_cat x_floor goal met peak_KB peak_N/10 flat
 # row NAME GOAL ANSWER INPUT OUTPUT COMMAND...: GOAL is "cat 1.5" or "floor 1.3"; ANSWER
 # the console input; OUTPUT the file the program writes, whose size the floor writes.
@@ -78,13 +78,16 @@ row() {
   cd "$root"
   awk -v n="$name" -v f="$input" -v b="$in_bytes" -v s="$seconds" -v c="$x_cat" -v fl="$x_floor" \
     -v g="<=${goal_ratio}x $goal_kind" -v m="$verdict" -v k="$peak_large" -v k2="$peak_small" -v fm="$flat" \
-    'BEGIN { printf "%-10s %-10s %7.1f %8.4f %7.2f %7.2f %-10s %-4s %9d %9d %-4s\n", n, f, b / 1e6, s / 1e6, c, fl, g, m, k, k2, fm }'
+    'BEGIN { printf "%-17s %-11s %7.1f %8.4f %7.2f %7.2f %-10s %-4s %9d %9d %-4s\n", n, f, b / 1e6, s / 1e6, c, fl, g, m, k, k2, fm }'
 }
 
 row lstconv "cat 1.5" "" pcb.lst pcb.out "$bin/lstconv" pcb.lst pcb.out
 row netconv "cat 1.5" "" net.lst net.out "$bin/netconv" net.lst net.out
 row brentcnv "cat 1.5" "" brent.lst brent.out "$bin/brentcnv" brent.lst brent.out
 row fbbsconv "cat 1.5" "" files.bbs fbbs.out "$bin/fbbsconv" files.bbs fbbs.out
+row fbbsconv-counted "cat 1.5" "" counted.bbs counted.out "$bin/fbbsconv" counted.bbs counted.out
+# listconv reads its list twice: once to tell the layout, once to convert it.
+row listconv "cat 2.2" "" pcb.lst listconv.out "$bin/listconv" pcb.lst listconv.out
 row vollist "cat 1.5" "" afil BENCHVOL.txt "$bin/vollist" BENCHVOL
 row sealline "cat 1.5" "" idx.seq seal.out "$bin/sealline" idx.seq seal.out
 row padcols "cat 1.5" "" vol.txt pad.out "$bin/padcols" vol.txt pad.out

@@ -94,7 +94,9 @@ lists::Layout detected_layout(common::Reporter const& report, char const* input,
                 + std::string(choose));
     if (detection.verdict == lists::Verdict::unknown)
         report.fail("convert", shown,
-            "no known layout (the best is " + percent_of(best) + "); " + std::string(choose));
+            std::string("no known layout")
+                + (best.percent > 0 ? " (the best is " + percent_of(best) + ")" : std::string()) + "; "
+                + std::string(choose));
     lists::LayoutNames const& names = lists::names_of(best.layout);
     console_line = "LISTCONV: " + std::string(names.title) + ", read as " + upper(names.reader)
         + " reads it: " + std::to_string(best.tally.lines_fit) + " of " + std::to_string(detection.lines)

@@ -14,6 +14,8 @@ namespace lists {
 
 namespace {
 
+    using ColumnFacts = LayoutDetector::ColumnFacts;
+
     constexpr std::array<LayoutNames, layout_count> every_name { {
         { "pcboard", "PCBoard DIR list", "lstconv" },
         { "execnet", "execnet list", "netconv" },
@@ -52,35 +54,21 @@ namespace {
         return true;
     }
 
-    // The columns between a fixed layout's name and its description hold nothing but a
-    // size and a date (or <DIR>): a line with more there has its description cut.
-    bool only_size_and_date(std::string_view between)
-    {
-        return every_word(between, [](std::string_view word) {
-            return files_bbs::is_size_word(word) || common::is_date(word) || word == "<DIR>";
-        });
-    }
-
     // From column first up to the description's column, nothing but a size and a date
-    // (or <DIR>), and no word running into the description: the fixed columns of the
-    // PCBoard layouts.
-    bool fixed_columns(std::string_view line, int first, int description_column)
+    // (or <DIR>), and no word running into the description (fixed: the fixed columns of
+    // the PCBoard layouts); and besides, the size ending in column size_end and the date
+    // starting in column date_start (placed: as the layout places them). Found in one
+    // pass over the columns, since every line of a list is looked at so (goal: listconv
+    // within 2.2x cat, its row of `bash bench/run.sh`).
+    ColumnFacts column_facts(std::string_view line, int first, int size_end, int date_start, int description_column)
     {
-        return only_size_and_date(columns(line, first, description_column - 1))
-            && common::column_byte(line, description_column - 1) <= ' '
-            && (common::column_byte(line, description_column) != ' '
-                || only_blanks(common::from_column(line, description_column)));
-    }
-
-    // The fixed columns as the layout places them: from column first, a size (or <DIR>)
-    // ending in column size_end, a date starting in column date_start, nothing else,
-    // and the description from its column.
-    bool in_columns(std::string_view line, int first, int size_end, int date_start, int description_column)
-    {
-        if (!fixed_columns(line, first, description_column))
-            return false;
+        ColumnFacts facts { false, false };
+        if (common::column_byte(line, description_column - 1) > ' '
+            || (common::column_byte(line, description_column) == ' '
+                && !only_blanks(common::from_column(line, description_column))))
+            return facts;
         std::string_view between = columns(line, first, description_column - 1);
-        int offset = first; // the column of between's first byte
+        bool placed = true;
         std::size_t at = 0;
         while (at < between.size()) {
             while (at < between.size() && is_blank(between[at]))
@@ -90,21 +78,25 @@ namespace {
                 ++end;
             if (end > at) {
                 std::string_view word = between.substr(at, end - at);
-                int word_start = offset + static_cast<int>(at);
-                int word_end = offset + static_cast<int>(end) - 1;
-                if (common::is_date(word) ? word_start != date_start : word_end != size_end)
-                    return false;
+                int word_start = first + static_cast<int>(at);
+                int word_end = first + static_cast<int>(end) - 1;
+                if (common::is_date(word))
+                    placed = placed && word_start == date_start;
+                else if (files_bbs::is_size_word(word))
+                    placed = placed && word_end == size_end;
+                else
+                    return facts;
             }
             at = end;
         }
-        return true;
+        return { true, placed };
     }
 
-    // Name, size, date and description where PCBoard and Brentwood lists have them.
-    bool in_pcboard_columns(std::string_view line)
+
+    ColumnFacts execnet_columns(std::string_view line)
     {
-        constexpr int size_end = 21;
-        return in_columns(line, 13, size_end, pcboard::date_column, pcboard::description_column);
+        constexpr int size_end = 22;
+        return column_facts(line, 14, size_end, execnet::dash_column - 2, execnet::description_column);
     }
 
     // A date of two-digit parts starting in the column (from 1).
@@ -125,6 +117,9 @@ namespace {
     // lines.
     bool listing_frame(std::string_view line)
     {
+        // Every one begins with a blank, "Directory of" or "Total files".
+        if (line[0] != ' ' && line[0] != 'D' && line[0] != 'T')
+            return false;
         return common::columns_hold(line, 1, " Volume in drive") || common::columns_hold(line, 1, " Volume Serial Number")
             || common::columns_hold(line, 1, " Directory of") || common::columns_hold(line, 1, "Directory of")
             || line.find("file(s)") != std::string_view::npos || line.find("dir(s)") != std::string_view::npos
@@ -212,11 +207,16 @@ void LayoutDetector::take(std::string_view line)
         m_readings[static_cast<std::size_t>(Layout::files_bbs)].entry_open = false;
         return;
     }
+    // The PCBoard columns, which three layouts look at, are looked at once.
+    constexpr int size_end = 21;
+    ColumnFacts pcb = is_blank(line[0])
+        ? ColumnFacts { false, false }
+        : column_facts(line, 13, size_end, pcboard::date_column, pcboard::description_column);
     std::array<Outcome, layout_count> outcomes {
-        take_pcboard(line, m_readings[0]),
+        take_pcboard(line, pcb, m_readings[0]),
         take_execnet(line, m_readings[1]),
-        take_brentwood(line, m_readings[2]),
-        take_files_bbs(line, m_readings[3]),
+        take_brentwood(line, pcb, m_readings[2]),
+        take_files_bbs(line, pcb, m_readings[3]),
         take_dir_listing(line, m_readings[4]),
     };
     // A title, a path or a rule that no layout takes for an entry, in no layout's form,
@@ -236,7 +236,7 @@ void LayoutDetector::take(std::string_view line)
     }
 }
 
-LayoutDetector::Outcome LayoutDetector::take_pcboard(std::string_view line, Reading& reading)
+LayoutDetector::Outcome LayoutDetector::take_pcboard(std::string_view line, ColumnFacts const& pcb, Reading& reading)
 {
     pcboard::ListLine sorted = pcboard::classify(line);
     bool form = false;
@@ -254,8 +254,8 @@ LayoutDetector::Outcome LayoutDetector::take_pcboard(std::string_view line, Read
         bool dotted = P >= 1 && P <= pcboard::last_dot_column;
         int name_end = dotted ? P + 3 : pcboard::undotted_name_columns;
         // Nothing of the name past its extension, and the fixed columns as they should be.
-        taken = only_blanks(columns(line, name_end + 1, 12)) && fixed_columns(line, 13, pcboard::description_column);
-        form = taken && !blank_filled(line) && in_pcboard_columns(line);
+        taken = only_blanks(columns(line, name_end + 1, 12)) && pcb.fixed;
+        form = taken && !blank_filled(line) && pcb.placed;
         reading.entry_open = taken;
         break;
     }
@@ -269,7 +269,7 @@ LayoutDetector::Outcome LayoutDetector::take_pcboard(std::string_view line, Read
             std::string_view name = columns(line, 1, 12);
             std::size_t name_end = std::min(name.find(' '), name.size());
             entry = true;
-            form = only_blanks(name.substr(name_end)) && in_pcboard_columns(line);
+            form = only_blanks(name.substr(name_end)) && pcb.placed;
         }
         if (!taken)
             reading.entry_open = false;
@@ -292,9 +292,8 @@ LayoutDetector::Outcome LayoutDetector::take_execnet(std::string_view line, Read
         entry = true;
         int P = common::find('.', line);
         taken = line.front() == ' ' && only_blanks(columns(line, P + 4, 13))
-            && fixed_columns(line, 14, execnet::description_column);
-        form = taken && date_in_column(line, execnet::dash_column - 2)
-            && in_columns(line, 14, 22, execnet::dash_column - 2, execnet::description_column);
+            && execnet_columns(line).fixed;
+        form = taken && date_in_column(line, execnet::dash_column - 2) && execnet_columns(line).placed;
         reading.entry_open = taken;
         reading.entry_signed = form;
         break;
@@ -309,7 +308,7 @@ LayoutDetector::Outcome LayoutDetector::take_execnet(std::string_view line, Read
     return { taken, form, entry };
 }
 
-LayoutDetector::Outcome LayoutDetector::take_brentwood(std::string_view line, Reading& reading)
+LayoutDetector::Outcome LayoutDetector::take_brentwood(std::string_view line, ColumnFacts const& pcb, Reading& reading)
 {
     brentwood::ListLine sorted = brentwood::classify(line);
     bool form = false;
@@ -329,8 +328,8 @@ LayoutDetector::Outcome LayoutDetector::take_brentwood(std::string_view line, Re
         std::size_t name_end = std::min(name.find(' '), name.size());
         files_bbs::NameField field = files_bbs::name_field_of(name.substr(0, name_end));
         taken = !sorted.last_character_lost && field.eight_three && only_blanks(name.substr(name_end))
-            && fixed_columns(line, brentwood::name_columns + 1, brentwood::description_column);
-        form = taken && blank_filled(line) && in_pcboard_columns(line);
+            && pcb.fixed;
+        form = taken && blank_filled(line) && pcb.placed;
         reading.entry_open = true;
         break;
     }
@@ -338,7 +337,7 @@ LayoutDetector::Outcome LayoutDetector::take_brentwood(std::string_view line, Re
     return { taken, form, entry };
 }
 
-LayoutDetector::Outcome LayoutDetector::take_files_bbs(std::string_view line, Reading& reading)
+LayoutDetector::Outcome LayoutDetector::take_files_bbs(std::string_view line, ColumnFacts const& pcb, Reading& reading)
 {
     files_bbs::ListLine sorted = files_bbs::classify(line);
     bool form = false;
@@ -366,7 +365,7 @@ LayoutDetector::Outcome LayoutDetector::take_files_bbs(std::string_view line, Re
         // layout's columns.
         form = taken
             && (parts.found.counter
-                || (!in_pcboard_columns(line) && !listing_entry(line)));
+                || (!pcb.placed && !listing_entry(line)));
         reading.entry_open = true;
         reading.entry_signed = form;
         break;

@@ -72,16 +72,24 @@ private:
         bool entry_open { false };
         bool entry_signed { false };
     };
+public:
+    // The fixed columns of a line (see the detector's source).
+    struct ColumnFacts {
+        bool fixed;
+        bool placed;
+    };
+
+private:
     // What one layout makes of a line.
     struct Outcome {
         bool taken; // without loss
         bool form; // in the layout's own form
         bool entry; // read as an entry
     };
-    static Outcome take_pcboard(std::string_view line, Reading& reading);
+    static Outcome take_pcboard(std::string_view line, ColumnFacts const& pcb, Reading& reading);
     static Outcome take_execnet(std::string_view line, Reading& reading);
-    static Outcome take_brentwood(std::string_view line, Reading& reading);
-    static Outcome take_files_bbs(std::string_view line, Reading& reading);
+    static Outcome take_brentwood(std::string_view line, ColumnFacts const& pcb, Reading& reading);
+    static Outcome take_files_bbs(std::string_view line, ColumnFacts const& pcb, Reading& reading);
     static Outcome take_dir_listing(std::string_view line, Reading& reading);
 
     std::array<Reading, layout_count> m_readings;

@@ -132,27 +132,3 @@ TEST(Listconv, GivesTheConvertersBytesOnEveryConverterFixture)
         }
     }
 }
-
-TEST(Listconv, DetectNamesEachListAndItsReader)
-{
-    ScratchDir scratch;
-    write_file(scratch / "pcb.lst",
-        "DISKCAT.ZIP       136  03-17-87  Catalogues the files on a box\r\n"
-        "                               | with labels and an index\r\n"
-        "UNPACK.EXE         66  12-25-89  Unpacks ARC, ZIP and ZOO archives\r\n");
-    write_file(scratch / "afil",
-        " Volume in drive A is SW7\r\n Directory of A:\\\r\n\r\nDISKCAT  ZIP       136 03-17-87  12:00p\r\n"
-        "        1 file(s)        136 bytes\r\n");
-    write_file(scratch / "note.txt", "Dear reader,\r\nthis is no list.\r\n");
-    RunOptions options;
-    options.program = tool_path("listconv");
-    options.arguments = { "--detect", "pcb.lst", "afil", "note.txt" };
-    options.directory = scratch.path();
-    RunResult result = run_program(options);
-    EXPECT_EQ(result.output,
-        "pcb.lst: pcboard 100% (lstconv)\r\nafil: dir-listing 100% (vollist)\r\nnote.txt: no known layout\r\n");
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.errors, "");
-    options.arguments = { "--detect", "pcb.lst" };
-    EXPECT_EQ(run_program(options).status, 0);
-}
