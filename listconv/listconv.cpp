@@ -1,6 +1,7 @@
 // listconv: tells which layout a file list is in and converts it with that layout's
 // rules into list text, byte for byte what the layout's own converter writes; or, with
 // --detect, says for each list which layout it is in and which program reads it.
+#include "common/cli/output_refusal.h"
 #include "common/cli/program_help.h"
 #include "common/cli/report.h"
 #include "common/cli/shown_name.h"
@@ -59,6 +60,9 @@ std::string verdict_text(lists::Detection const& detection)
 int detect(common::Reporter const& report, int argc, char** argv)
 {
     bool every_one = true;
+    // A line on standard output would land in a list still to be read.
+    for (int word = 2; word < argc; ++word)
+        common::refuse_standard_output_onto_input(report, { { argv[word] } });
     for (int word = 2; word < argc; ++word) {
         std::string shown = common::shown_input_name(argv[word]);
         common::TextInput list;
@@ -132,6 +136,9 @@ int main(int argc, char** argv)
     char const* input = argv[files];
     char const* output = argv[files + 1];
 
+    // The layout is told before the run begins: nothing is read or written once standard
+    // output turns out to be the input or the output.
+    common::refuse_standard_output_onto_input(report, { { input }, { output, "output" } });
     std::string console_line;
     lists::LayoutCheck check = lists::LayoutCheck::other_layouts;
     if (layout) {

@@ -80,6 +80,8 @@ TEST(StandardStreams, StandardOutputOntoAnInputIsRefusedBeforeAnythingIsWritten)
         { "netconv", " in.txt out.txt R in.txt", "netconv" + refused + "the input file in.txt\n" },
         { "brentcnv", " '' out.txt < in.txt R in.txt", "brentcnv" + refused + "the file of standard input\n" },
         { "fbbsconv", " in.txt out.txt R in.txt", "fbbsconv" + refused + "the input file in.txt\n" },
+        { "listconv", " --layout pcboard in.txt out.txt R in.txt", "listconv" + refused + "the input file in.txt\n" },
+        { "listconv", " --detect afil in.txt R in.txt", "listconv" + refused + "the input file in.txt\n" },
         { "sealline", " in.txt R in.txt", "sealline" + refused + "the input file in.txt\n" },
         { "padcols", " '' < in.txt R in.txt", "padcols" + refused + "the file of standard input\n" },
         // Nothing would go to standard output here; the rule is the same for every run.
@@ -140,6 +142,7 @@ TEST(StandardStreams, StandardOutputOntoTheRunsOwnOutputIsRefused)
         { "netconv", " in.txt out.txt R", "out.txt" },
         { "brentcnv", " in.txt out.txt R", "out.txt" },
         { "fbbsconv", " in.txt out.txt R", "out.txt" },
+        { "listconv", " --layout pcboard in.txt out.txt R", "out.txt" },
         { "sealline", " in.txt out.txt R", "out.txt" },
         { "padcols", " in.txt out.txt R", "out.txt" },
         // The menu comes before the answer: all four outputs are looked at.
@@ -199,6 +202,7 @@ TEST(StandardStreams, ACreatedFileThatStandardInputReadsIsRefused)
         { "netconv", " '' in.txt < in.txt", "in.txt", list },
         { "brentcnv", " '' in.txt < in.txt", "in.txt", list },
         { "fbbsconv", " '' in.txt < in.txt", "in.txt", list },
+        { "listconv", " --layout pcboard '' in.txt < in.txt", "in.txt", list },
         { "sealline", " '' in.txt < in.txt", "in.txt", list },
         { "padcols", " '' in.txt < in.txt", "in.txt", list },
         // The answers: the mode, the target, the label, the merger's mode.
@@ -240,6 +244,7 @@ TEST(StandardStreams, AStandardInputThatCannotBeReadEndsTheRunBeforeAnyOutputIsC
         { "netconv", " '' out.txt" },
         { "brentcnv", " '' out.txt" },
         { "fbbsconv", " '' out.txt" },
+        { "listconv", " --layout pcboard '' out.txt" },
         { "sealline", " '' out.txt" },
         { "padcols", " '' out.txt" },
         { "recflip", "", 1, true },
