@@ -100,9 +100,17 @@ try {
     await page.fill("#search", search.query);
     const shown = await shownPaths();
     check(sameSet(shown, search.shows), "searching " + JSON.stringify(search.query) + " leaves " + search.shows.length + " rows", shown);
+    if (search.opens !== undefined) {
+      // The members of an archive unfold where a member's name was found, and only there.
+      const open = await page.$$eval("tr.file:not([hidden])", (rows) =>
+        rows.filter((row) => row.querySelector("details[open]") !== null).map((row) => row.querySelector(".path").textContent)
+      );
+      check(sameSet(open, search.opens), "searching " + JSON.stringify(search.query) + " unfolds the members of " + search.opens.length + " rows", open);
+    }
   }
   await page.fill("#search", "");
   check((await shownPaths()).length === expected.files.length, "an empty search shows every file again");
+  check((await page.$$("details[open]")).length === 0, "an empty search folds the members again");
 
   for (const text of expected.shown_as_text) {
     const cells = await page.$$eval("td.desc", (cells) => cells.map((cell) => cell.textContent));

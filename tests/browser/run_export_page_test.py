@@ -63,10 +63,10 @@ def example_box():
         "files": files,
         "searches": [
             {"query": "labeler", "shows": ["LABELER.ARC"]},                 # a name
-            {"query": "diskcat.doc", "shows": ["DISKCAT.ZIP"]},             # a member of an archive
+            {"query": "diskcat.doc", "shows": ["DISKCAT.ZIP"], "opens": ["DISKCAT.ZIP"]},  # a member
             {"query": "members", "shows": []},                              # not the fold's own words
             {"query": "viewer", "shows": ["TXTVIEW.EXE"]},                  # a word of a description
-            {"query": "box diskettes", "shows": ["DISKCAT.ZIP"]},           # every word must match
+            {"query": "box diskettes", "shows": ["DISKCAT.ZIP"], "opens": []},  # every word must match
             {"query": "caf\u00e9", "shows": ["GAMES.TXT"]},                 # an accent from CP437
             {"query": "ECHECS", "shows": ["GAMES.TXT"]},                    # case and accent left out
             {"query": "alert", "shows": ["README"]},
