@@ -1,0 +1,78 @@
+#include "tagmerge/list_pass.h"
+
+#include "common/formats/fixed_string.h"
+#include "tagmerge/halving_walk.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+namespace tagmerge {
+
+common::Status read_list_through(
+    common::RecordFile<common::BBSREC>& list, SearchRules const& rules, ListOrder& order, ProbeCache* probes)
+{
+    std::int64_t records = 0;
+    if (common::Status counted = list.count(records); counted.failed())
+        return counted;
+    bool const whole_list = records <= largest_checked_list;
+    std::int64_t const end = whole_list ? records : std::min<std::int64_t>(records, 2);
+    // Names are compared where they lie in blocks of 512 records, one read a block: the
+    // pass costs little beside the merge (bench/tagmerge_bench.sh).
+    constexpr std::size_t block_records = 512;
+    std::vector<unsigned char> block(block_records * common::BBSREC::size);
+    // The name above, where it lies in the block; copied only when the next block is
+    // read over it.
+    common::FixedString<15> above_block;
+    std::string_view above;
+    std::int64_t first = 0;
+    std::optional<HalvingWalk> walk;
+    bool above_repeats = false; // the record above holds the name of the one above it
+    for (std::int64_t start = 0; start < end; start += static_cast<std::int64_t>(block_records)) {
+        above_block.assign(above);
+        above = above_block.view();
+        std::size_t got = 0;
+        if (common::Status read = list.read_from(start, block.data(), block.size(), got); read.failed())
+            return read;
+        auto const in_block
+            = std::min<std::int64_t>(end - start, static_cast<std::int64_t>(got / common::BBSREC::size));
+        if (in_block == 0)
+            break; // the list is shorter than it was counted
+        for (std::int64_t at = 0; at < in_block; ++at) {
+            std::int64_t const R = start + at;
+            std::string_view const name
+                = common::BBSREC::filename_in(block.data() + static_cast<std::size_t>(at) * common::BBSREC::size);
+            if (R == 0 && name == common::category_record_name) {
+                first = 1;
+                continue;
+            }
+            if (R == first && whole_list && probes) {
+                walk.emplace(first, records - 1);
+                probes->use_bounds(first, records - 1);
+            }
+            if (walk)
+                probes->keep(walk->next(), rules.name_part(name));
+            if (R == first) {
+                order.first_name_quoted = name.starts_with('"');
+                if (!whole_list)
+                    break;
+            } else if (rules.name_part(name) == rules.name_part(above)) {
+                if (!above_repeats && order.repeated_names++ == 0)
+                    order.first_repeat = R;
+                above_repeats = true;
+                above = name;
+                continue;
+            } else if (rules.name_part(name) < rules.name_part(above) && order.out_of_order++ == 0) {
+                order.first_out_of_order = R;
+            }
+            above_repeats = false;
+            above = name;
+        }
+        if (!whole_list && order.first_name_quoted)
+            break;
+    }
+    return common::success();
+}
+
+}

@@ -1,0 +1,41 @@
+#pragma once
+// One pass over the list before the merge, front to back with fixed memory: what its
+// order is, for the warnings of the run (the search trusts the order, and a name below
+// a record out of order may not be found), and on the way the names of the probes that
+// every search of the run will make.
+#include "common/formats/records.h"
+#include "common/io/error_code.h"
+#include "common/io/record_file.h"
+#include "tagmerge/list_search.h"
+#include "tagmerge/probe_cache.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace tagmerge {
+
+// A list longer than this is not read through before the merge, so that a few names
+// merged against a very large list do not wait for a pass over all of it.
+constexpr std::int64_t largest_checked_list = 1'048'576;
+
+struct ListOrder {
+    // Records whose name sorts before the one above (the category record left out).
+    std::uint64_t out_of_order { 0 };
+    std::int64_t first_out_of_order { 0 };
+    // Names that more than one record holds: the search finds whichever copy its halving
+    // meets first. Counted once a name, at the first record that repeats it.
+    std::uint64_t repeated_names { 0 };
+    std::int64_t first_repeat { 0 };
+    // Whether the first name after the category record begins with a double quote;
+    // nothing for a list with no such record.
+    std::optional<bool> first_name_quoted;
+};
+
+// Reads the list through, names compared on the part the search compares. A list too
+// long to be checked gives only its first name. When probes is given, the names of the
+// probes of every search over the list (its first record to its last, the category
+// record left out) are kept in it as the pass meets them.
+common::Status read_list_through(
+    common::RecordFile<common::BBSREC>& list, SearchRules const& rules, ListOrder& order, ProbeCache* probes);
+
+}

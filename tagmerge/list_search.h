@@ -1,0 +1,67 @@
+#pragma once
+// The merger's search of the list: the halving of the list records for a name, on disk,
+// with the names of the first probes kept by their place in the halving and blocks of
+// the list kept in a store of fixed size (probe_cache.h, list_blocks.h). A search makes
+// every probe of the halving, one after the other, so it finds the record a search that
+// reads each probe from the file finds.
+#include "common/formats/records.h"
+#include "common/io/error_code.h"
+#include "common/io/record_file.h"
+#include "tagmerge/failure_sites.h"
+#include "tagmerge/list_blocks.h"
+#include "tagmerge/probe_cache.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace tagmerge {
+
+// What tells the searches of the two builds apart.
+struct SearchRules {
+    // How many bytes of FILENAME the search compares.
+    std::size_t name_match_length;
+    // The old search bounds were 16-bit: tagmerge stops with 201 where one would leave
+    // that range; tagmerg8 searches any list.
+    bool stops_at_16_bit_limits;
+
+    std::string_view name_part(std::string_view FILENAME) const { return FILENAME.substr(0, name_match_length); }
+};
+
+// How a search ended: failed, at a place; or it found a record (into the record given).
+struct SearchOutcome {
+    common::Status status {};
+    FailureSite const* site { nullptr };
+    bool found { false };
+
+    bool failed() const { return status.failed(); }
+};
+
+class ListSearch {
+public:
+    explicit ListSearch(SearchRules rules)
+        : m_rules(rules)
+    {
+    }
+
+    SearchRules const& rules() const { return m_rules; }
+
+    // Halves list records first to the last for the name part of key; when one is equal,
+    // BBSR is the first such record the halving met.
+    SearchOutcome search(
+        common::RecordFile<common::BBSREC>& list, std::int64_t first, std::string_view key, common::BBSREC& BBSR);
+
+    // Where the pass over the list keeps the names of the probes (list_pass.h).
+    ProbeCache& probes() { return m_probes; }
+
+private:
+    // The name part of list record MID, probe number place of the halving.
+    common::Status probe(
+        common::RecordFile<common::BBSREC>& list, std::int64_t MID, std::size_t place, std::string_view& name);
+
+    SearchRules m_rules;
+    ProbeCache m_probes;
+    ListBlocks m_blocks;
+};
+
+}
