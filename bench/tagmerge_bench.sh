@@ -16,7 +16,8 @@
 # tenth of it: it must stay within 8 MB and not grow with the list.
 #   bash bench/tagmerge_bench.sh [PAIRS]
 # BENCH_DIR names the working folder (default: /dev/shm/tagmerge-bench, else /tmp);
-# BENCH_BIN a folder of the programs to time in place of build/bin.
+# BENCH_BIN a folder of the programs to time in place of build/bin; BENCH_ONLY the
+# programs whose rows are run ("tagmerge"), both when empty.
 set -euo pipefail
 source "$(dirname "$0")/../scripts/setup.sh"
 root=$SUITE_ROOT
@@ -55,6 +56,9 @@ printf '%-9s %-8s %9s %9s %8s %8s %9s %7s %6s %-32s %-4s %9s %9s %-4s\n' \
 declare -A name_seconds
 size() {
   local tool=$1 order=$2 index=$3 list=$4 format=$5 sqlite_goal=$6 floor_goal=$7 name_goal=$8
+  if [ -n "${BENCH_ONLY:-}" ] && [[ " $BENCH_ONLY " != *" $tool "* ]]; then
+    return 0
+  fi
   local folder="$work/$tool-$order-$index-$list" small="$work/$tool-$order-$index-$((list / 10))"
   make_inputs "$folder" "$index" "$list" "$format" "$order"
   make_inputs "$small" "$index" $((list / 10)) "$format" "$order"

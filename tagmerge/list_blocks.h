@@ -7,6 +7,7 @@
 #include "common/formats/records.h"
 #include "common/io/record_file.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -27,6 +28,13 @@ public:
     {
     }
 
+    // How many blocks a read from the file takes when a record is not kept: the block
+    // that holds it and those after it, into their slots. Searches made in name order
+    // meet records in the order of the list; when they meet about one a block or more,
+    // one read of several blocks serves them all (tagmerge rows of bench/tagmerge_bench.sh,
+    // shuffled and volume order, probe_cache.h).
+    void read_blocks_at_once(std::size_t blocks) { m_run = blocks < 1 ? 1 : blocks; }
+
     // The image of list record number from the block that holds it, read from the file
     // when it is not kept. Code 100 when the file holds no whole record there.
     common::Status image(
@@ -36,14 +44,25 @@ public:
         auto const slot = static_cast<std::size_t>(block) % slots;
         unsigned char* bytes = m_bytes.data() + slot * block_size;
         if (m_block_of_slot[slot] != block) {
-            m_block_of_slot[slot] = -1;
+            // The slots of the blocks read together lie side by side up to the last slot.
+            std::size_t const run = std::min(m_run, slots - slot);
+            for (std::size_t i = 0; i < run; ++i)
+                m_block_of_slot[slot + i] = -1;
             std::size_t got = 0;
-            common::Status read
-                = list.read_from(block * static_cast<std::int64_t>(records_per_block), bytes, block_size, got);
+            common::Status read = list.read_from(
+                block * static_cast<std::int64_t>(records_per_block), bytes, run * block_size, got);
+            if (read.failed() && run > 1) {
+                // A bad place in a later block is no failure of this record's block.
+                got = 0;
+                read = list.read_from(block * static_cast<std::int64_t>(records_per_block), bytes, block_size, got);
+            }
             if (read.failed())
                 return read;
-            m_block_of_slot[slot] = block;
-            m_fill[slot] = got;
+            std::size_t const whole_blocks = std::max<std::size_t>(1, got / block_size);
+            for (std::size_t i = 0; i < whole_blocks && i < run; ++i) {
+                m_block_of_slot[slot + i] = block + static_cast<std::int64_t>(i);
+                m_fill[slot + i] = std::min(block_size, got - std::min(got, i * block_size));
+            }
         }
         std::size_t offset = static_cast<std::size_t>(number % static_cast<std::int64_t>(records_per_block))
             * common::BBSREC::size;
@@ -57,6 +76,7 @@ private:
     std::vector<unsigned char> m_bytes;
     std::vector<std::int64_t> m_block_of_slot;
     std::vector<std::size_t> m_fill;
+    std::size_t m_run { 1 };
 };
 
 }

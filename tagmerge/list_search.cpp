@@ -37,10 +37,11 @@ SearchOutcome ListSearch::search(
         std::string_view POINT;
         if (common::Status read = probe(list, MID, place, POINT); read.failed())
             return { read, &site::read_probe };
-        if (VALU < POINT) {
+        int const order = VALU.compare(POINT); // one comparison for the two tests
+        if (order < 0) {
             LAST = MID - 1;
             place = ProbeCache::lower(place);
-        } else if (VALU > POINT) {
+        } else if (order > 0) {
             FIRST = MID + 1;
             place = ProbeCache::upper(place);
             if (m_rules.stops_at_16_bit_limits && FIRST > largest_16_bit)

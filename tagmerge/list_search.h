@@ -11,6 +11,7 @@
 #include "tagmerge/list_blocks.h"
 #include "tagmerge/probe_cache.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -24,6 +25,8 @@ struct SearchRules {
     // The old search bounds were 16-bit: tagmerge stops with 201 where one would leave
     // that range; tagmerg8 searches any list.
     bool stops_at_16_bit_limits;
+    // How many levels of the halving keep their probes' names (probe_cache.h).
+    int kept_levels;
 
     std::string_view name_part(std::string_view FILENAME) const { return FILENAME.substr(0, name_match_length); }
 };
@@ -41,6 +44,7 @@ class ListSearch {
 public:
     explicit ListSearch(SearchRules rules)
         : m_rules(rules)
+        , m_probes(rules.kept_levels, std::min(rules.name_match_length, ProbeCache::longest_name))
     {
     }
 
@@ -53,6 +57,16 @@ public:
 
     // Where the pass over the list keeps the names of the probes (list_pass.h).
     ProbeCache& probes() { return m_probes; }
+
+    // Searches in name order, searches meeting about one block of the list or more:
+    // each read from the file takes several blocks (list_blocks.h).
+    void expect_searches(std::uint64_t searches, std::uint64_t list_records)
+    {
+        bool const dense = searches > 0 && list_records / searches <= ListBlocks::records_per_block;
+        m_blocks.read_blocks_at_once(dense ? blocks_read_together : 1);
+    }
+
+    static constexpr std::size_t blocks_read_together = 8;
 
 private:
     // The name part of list record MID, probe number place of the halving.

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace tagmerge {
@@ -21,6 +22,7 @@ public:
         : m_records(capacity)
     {
         m_lookups.reserve(capacity);
+        m_keys.reserve(capacity);
     }
 
     std::size_t capacity() const { return m_records.size(); }
@@ -46,21 +48,46 @@ public:
     common::INDXREC& record(std::size_t slot) { return m_records[slot]; }
 
     // The slots of the records to look up, in the order of the names the search
-    // compares (the slot's order among equal names).
+    // compares (the slot's order among equal names). The first 8 bytes of each name are
+    // compared as one number, the rest only where those are equal (goal: the sorting
+    // within the merger's time in name order; rows of bench/tagmerge_bench.sh).
     std::vector<std::uint32_t> const& lookups_in_name_order(SearchRules const& rules)
     {
-        std::sort(m_lookups.begin(), m_lookups.end(), [&](std::uint32_t a, std::uint32_t b) {
-            std::string_view const name_a = rules.name_part(m_records[a].FILENAME.view());
-            std::string_view const name_b = rules.name_part(m_records[b].FILENAME.view());
-            return name_a < name_b || (name_a == name_b && a < b);
+        m_keys.clear();
+        for (std::uint32_t slot : m_lookups)
+            m_keys.push_back({ leading_bytes(rules.name_part(m_records[slot].FILENAME.view())), slot });
+        std::sort(m_keys.begin(), m_keys.end(), [&](Key const& a, Key const& b) {
+            if (a.leading != b.leading)
+                return a.leading < b.leading;
+            std::string_view const name_a = rules.name_part(m_records[a.slot].FILENAME.view());
+            std::string_view const name_b = rules.name_part(m_records[b.slot].FILENAME.view());
+            return name_a < name_b || (name_a == name_b && a.slot < b.slot);
         });
+        for (std::size_t i = 0; i < m_keys.size(); ++i)
+            m_lookups[i] = m_keys[i].slot;
         return m_lookups;
     }
 
 private:
+    struct Key {
+        std::uint64_t leading; // the first 8 bytes, the first the most significant
+        std::uint32_t slot;
+    };
+
+    // Names compare as their first 8 bytes so taken, zeros after a shorter name (which
+    // then sorts first, or ties with a longer one and is told apart by the whole names).
+    static std::uint64_t leading_bytes(std::string_view name)
+    {
+        std::uint64_t leading = 0;
+        for (std::size_t i = 0; i < 8; ++i)
+            leading = (leading << 8) | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0u);
+        return leading;
+    }
+
     std::vector<common::INDXREC> m_records;
     std::size_t m_size { 0 };
     std::vector<std::uint32_t> m_lookups;
+    std::vector<Key> m_keys;
 };
 
 }

@@ -1,20 +1,33 @@
 #pragma once
-// What the merger keeps of the list between searches, in two stores of fixed size, so
-// that its memory is the same whatever the size of the list (at most 8 MB in all; goal:
-// the merger at a quarter of SQLite's time on the same join, docs/performance.md; the
-// tagmerge and tagmerg8 rows of `bash bench/tagmerge_bench.sh` measure both).
+// What the merger keeps of the list between searches, in stores of fixed size, so that
+// its memory is the same whatever the size of the list (at most 8 MB in all). The rows
+// of `bash bench/tagmerge_bench.sh` (docs/performance.md) and the tricks that serve them:
 //
-// The strategy: every search halves the same bounds, so its first probes land on the
-// same records every time. Their names, and only the part of a name the search
-// compares, are kept by their place in the halving (the first probe, then the lower or
-// upper half's, and so on): 17 levels, 2 MB, which is every probe of a list of up to
-// 131071 records. Whole records are read only through the block store of list_blocks.h:
-// a probe below those levels, and the record a search found, whose description it
-// needs. An index in name order, as the database exports it, probes neighbouring list
-// records one search after the other, so each block of the list is read about once.
+// - Probe names by place (this file). Every search halves the same bounds, so its first
+//   probes land on the same records every time. Their names, only the part a search
+//   compares, are kept by their place in the halving (the first probe, then the lower or
+//   upper half's, and so on), filled by the pass over the list before the merge
+//   (list_pass.h). tagmerge keeps 15 levels of 16 bytes (512 KB): every probe of a list
+//   of up to 32767 records, the most it searches, so its searches read the list only for
+//   the record they found. tagmerg8 keeps 17 levels of the 8 bytes it compares (1.2 MB):
+//   the probes of a list of 1,000,000 records but the last three or four, which fall in
+//   one or two blocks. Rows: tagmerge and tagmerg8, every order.
+// - Blocks of the list (list_blocks.h): 256 blocks of 16 records (1.1 MB) for the probes
+//   below the kept levels and the found records. Rows: tagmerg8, every order; tagmerge in
+//   name order, where neighbouring searches find neighbouring records and each block is
+//   read about once.
+// - Batches in name order (lookup_batch.h): index records are read a batch at a time,
+//   looked up in the order of their names and written in index order, so that searches
+//   meet the list front to back whatever the order of the index: tagmerge's 10923-record
+//   batches (3.5 MB, a third of the largest index it takes) read its list about three
+//   times in all in place of once a found record. Rows: tagmerge shuffled and volume
+//   order (goal: at most 1.25x the name order's time).
+// - Several blocks a read (list_blocks.h): where a batch's searches meet about one block
+//   or more, each read takes 8 blocks, one system call for 128 records. Rows: tagmerge,
+//   every order.
+//
 // Each search still makes every probe of the halving, one after the other, so it finds
-// the same record as a search that reads each probe from the file.
-#include <array>
+// the record a search that reads each probe from the file finds.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -25,14 +38,16 @@ namespace tagmerge {
 
 class ProbeCache {
 public:
-    static constexpr int levels = 17;
-    static constexpr std::size_t capacity = (std::size_t { 1 } << levels) - 1;
     // A name as the search compares it: at most the 15 bytes of FILENAME.
-    static constexpr std::size_t name_capacity = 15;
+    static constexpr std::size_t longest_name = 15;
 
-    // Every entry is written at once, so that the memory in use is the same for any list.
-    ProbeCache()
-        : m_names(capacity)
+    // Keeps the names of the first levels of the halving, each at most name_capacity
+    // bytes long. Every entry is written at once, so that the memory in use is the same
+    // for any list.
+    ProbeCache(int levels, std::size_t name_capacity)
+        : m_capacity((std::size_t { 1 } << levels) - 1)
+        , m_stride(1 + name_capacity)
+        , m_names(m_capacity * m_stride)
     {
         forget();
     }
@@ -56,37 +71,37 @@ public:
     // The name kept for the place, if any.
     bool find(std::size_t place, std::string_view& name) const
     {
-        if (place >= capacity || m_names[place].length == not_kept)
+        if (place >= m_capacity)
             return false;
-        Name const& kept = m_names[place];
-        name = std::string_view(kept.bytes.data(), kept.length);
+        char const* kept = m_names.data() + place * m_stride;
+        auto const length = static_cast<unsigned char>(kept[0]);
+        if (length == not_kept)
+            return false;
+        name = std::string_view(kept + 1, length);
         return true;
     }
 
     void keep(std::size_t place, std::string_view name)
     {
-        if (place >= capacity || name.size() > name_capacity)
+        if (place >= m_capacity || name.size() >= m_stride)
             return;
-        Name& kept = m_names[place];
-        std::memcpy(kept.bytes.data(), name.data(), name.size());
-        kept.length = static_cast<unsigned char>(name.size());
+        char* kept = m_names.data() + place * m_stride;
+        kept[0] = static_cast<char>(name.size());
+        std::memcpy(kept + 1, name.data(), name.size());
     }
 
 private:
     static constexpr unsigned char not_kept = 0xFF;
 
-    struct Name {
-        unsigned char length;
-        std::array<char, name_capacity> bytes;
-    };
-
     void forget()
     {
-        for (Name& name : m_names)
-            name = Name { not_kept, {} };
+        for (std::size_t place = 0; place < m_capacity; ++place)
+            m_names[place * m_stride] = static_cast<char>(not_kept);
     }
 
-    std::vector<Name> m_names;
+    std::size_t m_capacity;
+    std::size_t m_stride;
+    std::vector<char> m_names;
     std::int64_t m_first { -1 };
     std::int64_t m_last { -1 };
 };

@@ -37,6 +37,10 @@ namespace site = tagmerge::site;
 struct Build {
     std::string_view program;
     tagmerge::SearchRules search;
+    // Index records handled together when nobody watches the counter (probe_cache.h
+    // says which benchmark rows each size serves); as many as the 8 MB of the merger's
+    // goal leave beside the kept probe names.
+    std::size_t records_per_batch;
     // The old counters were 16-bit: tagmerge stops with 201 where one would leave that
     // range; tagmerg8 shows its counters wrapped.
     bool stops_at_16_bit_limits;
@@ -46,19 +50,16 @@ struct Build {
 };
 
 #ifdef NAME_MATCH_LENGTH
-constexpr Build build { "tagmerg8", { NAME_MATCH_LENGTH, false }, false, false };
+constexpr Build build { "tagmerg8", { NAME_MATCH_LENGTH, false, 17 }, 8192, false, false };
 #else
-constexpr Build build { "tagmerge", { decltype(common::INDXREC::FILENAME)::capacity, true }, true, true };
+constexpr Build build {
+    "tagmerge", { decltype(common::INDXREC::FILENAME)::capacity, true, 15 }, 10923, true, true
+};
 #endif
 // The program's name in its messages.
 constexpr std::string_view tool = build.program;
 
 constexpr std::int64_t largest_16_bit = 32767;
-
-// Index records handled together when nobody watches the counter (goal: the merger as
-// fast with an index in diskette order as in name order; probe_cache.h). 4096 records
-// are 1.3 MB.
-constexpr std::size_t records_per_batch = 4096;
 
 constexpr std::array<std::string_view, 3> usage_lines = {
     "command syntax: TAGMERGE <your_filelist> <bbs_filelist> <output_file>",
@@ -371,7 +372,9 @@ void look_up(State& state, tagmerge::LookupBatch& batch, std::int16_t IC_before,
     std::int64_t const first = state.list_starts_with_category ? 1 : 0;
     std::size_t const end = state.pending ? state.pending->slot : batch.size();
     std::size_t failed_at = end;
-    for (std::uint32_t slot : batch.lookups_in_name_order(build.search)) {
+    auto const& lookups = batch.lookups_in_name_order(build.search);
+    state.search.expect_searches(lookups.size(), state.BBS.size_in_bytes() / common::BBSREC::size);
+    for (std::uint32_t slot : lookups) {
         if (slot >= failed_at)
             continue;
         common::INDXREC& IDXR = batch.record(slot);
@@ -403,7 +406,7 @@ void write_batch(State& state, tagmerge::LookupBatch& batch, std::vector<bool> c
 // The record loop: every index record read, merged and written, in batches.
 void merge(State& state)
 {
-    tagmerge::LookupBatch batch(state.screen.is_terminal() ? 1 : records_per_batch);
+    tagmerge::LookupBatch batch(state.screen.is_terminal() ? 1 : build.records_per_batch);
     std::vector<bool> cut(batch.capacity());
     std::int64_t first_record = 0;
     for (;;) {
