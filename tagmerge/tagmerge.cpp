@@ -105,6 +105,7 @@ struct State {
     common::FixedString<11> CATR;
     std::int16_t IS { 0 };
     std::int16_t IC { 0 };
+    bool counted { false }; // IC has counted a record and stands on the screen
     // Record 0 of the list, as read last, is the category record: the search leaves it
     // out, since its lower-case name sorts after the upper-case names that follow it.
     bool list_starts_with_category { false };
@@ -156,13 +157,21 @@ std::string cause_of(State const& state, common::Status status, FailureSite cons
     common::end_with_runtime_error(status.code, where.where);
 }
 
+// The counter as it stands, at column 1 of row 6, once it has counted a record.
+void show_counter(State& state)
+{
+    if (state.counted)
+        (void)state.screen.write_at(counter_column, counter_row, std::to_string(state.IC));
+}
+
 // Records go to OUT in blocks when nobody watches the counter; a write that fails shows
 // the number of the first index record that did not reach the file, as when every
 // record is written by itself.
 [[noreturn]] void fail_output(State& state, common::Status status)
 {
     state.IC = static_cast<std::int16_t>(state.OUT.records_written() + 1);
-    (void)state.screen.write_at(counter_column, counter_row, std::to_string(state.IC));
+    state.counted = true;
+    show_counter(state);
     end_run(state, status, site::write_output);
 }
 
@@ -312,12 +321,16 @@ bool read_list_record_0(State& state, std::size_t slot)
     return true;
 }
 
-// The next counter value on the screen, before the record is read.
+// The next counter value on the screen, before the record is read. Off a terminal only
+// the last value is ever shown: it is placed once a batch (merge()).
 bool next_counter(State& state, std::size_t slot)
 {
     if (build.stops_at_16_bit_limits && state.IC == largest_16_bit)
         return defer(state, common::failure(common::error::range), site::counter_too_large, slot);
     state.IC = static_cast<std::int16_t>(state.IC + 1); // tagmerg8: wraps to -32768
+    state.counted = true;
+    if (!state.screen.is_terminal())
+        return true;
     platform::OsError shown = state.screen.write_at(counter_column, counter_row, std::to_string(state.IC));
     return defer(state, common::from_os(shown), site::counter, slot);
 }
@@ -411,14 +424,19 @@ void merge(State& state)
     std::int64_t first_record = 0;
     for (;;) {
         std::int16_t const IC_before = state.IC;
-        if (!gather(state, batch))
+        bool const gathered = gather(state, batch);
+        if (!state.screen.is_terminal())
+            show_counter(state);
+        if (!gathered)
             break;
         std::fill(cut.begin(), cut.end(), false);
         look_up(state, batch, IC_before, cut);
         write_batch(state, batch, cut, first_record);
         if (state.pending) {
+            // On a terminal the counter stands as the failing record left it.
             state.IC = state.pending->IC;
-            (void)state.screen.write_at(counter_column, counter_row, std::to_string(state.IC));
+            if (!state.screen.is_terminal())
+                show_counter(state);
             fail(state, state.pending->status, *state.pending->where);
         }
         first_record += static_cast<std::int64_t>(batch.size());
