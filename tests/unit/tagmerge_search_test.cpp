@@ -1,0 +1,115 @@
+// The merger's search with its kept probe names and list blocks finds what a halving
+// that reads every probe from the list finds: the same record among equal names, the
+// same miss in a list out of order, the same stop at the 16-bit bounds.
+#include "common/io/record_file.h"
+#include "tagmerge/list_pass.h"
+#include "tagmerge/list_search.h"
+#include "tests/support/record_text.h"
+#include "tests/support/scratch.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace suite_test;
+
+namespace {
+
+struct Plain {
+    bool found { false };
+    std::int64_t record { -1 };
+    bool out_of_reach { false };
+};
+
+// The halving as the merger's description gives it, every probe read from the names.
+Plain plain_search(std::vector<std::string> const& names, std::int64_t first, std::string_view key,
+    tagmerge::SearchRules const& rules)
+{
+    std::int64_t FIRST = first;
+    std::int64_t LAST = static_cast<std::int64_t>(names.size()) - 1;
+    if (rules.stops_at_16_bit_limits && LAST > 32767)
+        return { false, -1, true };
+    std::string_view VALU = rules.name_part(key);
+    while (FIRST <= LAST) {
+        std::int64_t MID = FIRST + (LAST - FIRST) / 2;
+        std::string_view POINT = rules.name_part(names[static_cast<std::size_t>(MID)]);
+        if (VALU < POINT) {
+            LAST = MID - 1;
+        } else if (VALU > POINT) {
+            FIRST = MID + 1;
+            if (rules.stops_at_16_bit_limits && FIRST > 32767)
+                return { false, -1, true };
+        } else {
+            return { true, MID, false };
+        }
+    }
+    return {};
+}
+
+}
+
+TEST(TagmergeSearch, FindsWhatAPlainHalvingFinds)
+{
+    std::mt19937_64 dice(19);
+    tagmerge::SearchRules const builds[] = { { 15, true, 15 }, { 8, false, 17 } };
+    struct Shape {
+        char const* what;
+        std::size_t records;
+        int disorder; // 0 sorted, 1 a few swaps, 2 shuffled
+        bool category;
+    };
+    Shape const shapes[] = {
+        { "sorted with repeats", 3000, 0, false },
+        { "a category record first", 500, 0, true },
+        { "a few records out of order", 2000, 1, false },
+        { "shuffled", 700, 2, true },
+        { "past the 16-bit bounds", 32769, 0, false },
+    };
+    for (auto const& rules : builds) {
+        for (auto const& shape : shapes) {
+            SCOPED_TRACE(std::string(shape.what) + ", matching " + std::to_string(rules.name_match_length));
+            std::vector<std::string> names;
+            for (std::size_t i = 0; i < shape.records; ++i)
+                names.push_back("\"N" + std::to_string(dice() % (shape.records / 2 + 1)) + "\"");
+            std::sort(names.begin(), names.end());
+            if (shape.disorder == 1)
+                for (int swaps = 0; swaps < 5; ++swaps)
+                    std::swap(names[dice() % names.size()], names[dice() % names.size()]);
+            if (shape.disorder == 2)
+                std::shuffle(names.begin(), names.end(), dice);
+            if (shape.category)
+                names[0] = std::string(common::category_record_name);
+            std::string list;
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                common::BBSREC record;
+                record.FILENAME.assign(names[i]);
+                record.DESC.assign("\"" + std::to_string(i) + "\"");
+                append_record(list, record);
+            }
+            ScratchDir scratch;
+            write_file(scratch / "bbs.rnd", list);
+            common::RecordFile<common::BBSREC> file;
+            ASSERT_FALSE(file.open((scratch / "bbs.rnd").string()).failed());
+            tagmerge::ListSearch search(rules);
+            tagmerge::ListOrder order;
+            ASSERT_FALSE(tagmerge::read_list_through(file, rules, order, &search.probes()).failed());
+            std::int64_t const first = shape.category ? 1 : 0;
+            for (bool dense : { false, true }) {
+                search.expect_searches(dense ? names.size() : 1, names.size());
+                for (int lookup = 0; lookup < 400; ++lookup) {
+                    std::string key = "\"N" + std::to_string(dice() % (shape.records / 2 + 2)) + "\"";
+                    common::BBSREC found;
+                    tagmerge::SearchOutcome outcome = search.search(file, first, key, found);
+                    Plain expected = plain_search(names, first, key, rules);
+                    ASSERT_EQ(outcome.failed(), expected.out_of_reach) << key;
+                    ASSERT_EQ(outcome.found, expected.found) << key;
+                    if (expected.found) {
+                        ASSERT_EQ(found.DESC.view(), "\"" + std::to_string(expected.record) + "\"") << key;
+                    }
+                }
+            }
+        }
+    }
+}
