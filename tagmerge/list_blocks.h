@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace tagmerge {
@@ -70,6 +71,15 @@ public:
             return common::failure(common::error::disk_read);
         image = bytes + offset;
         return common::success();
+    }
+
+    // The store's bytes, for a pass over the list before any search: every kept block is
+    // forgotten. No memory is taken for the pass, so the peak of a run is the same
+    // whatever it reads (goal: peak at most 8 MB and flat, bench/tagmerge_bench.sh).
+    std::span<unsigned char> as_scratch()
+    {
+        std::fill(m_block_of_slot.begin(), m_block_of_slot.end(), -1);
+        return m_bytes;
     }
 
 private:

@@ -5,23 +5,26 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
-#include <vector>
 
 namespace tagmerge {
 
-common::Status read_list_through(
-    common::RecordFile<common::BBSREC>& list, SearchRules const& rules, ListOrder& order, ProbeCache* probes)
+common::Status read_list_through(common::RecordFile<common::BBSREC>& list, SearchRules const& rules,
+    ListOrder& order, ProbeCache* probes, std::span<unsigned char> scratch)
 {
     std::int64_t records = 0;
     if (common::Status counted = list.count(records); counted.failed())
         return counted;
     bool const whole_list = records <= largest_checked_list;
     std::int64_t const end = whole_list ? records : std::min<std::int64_t>(records, 2);
-    // Names are compared where they lie in blocks of 512 records, one read a block: the
+    // Names are compared where they lie in blocks of many records, one read a block: the
     // pass costs little beside the merge (bench/tagmerge_bench.sh).
-    constexpr std::size_t block_records = 512;
-    std::vector<unsigned char> block(block_records * common::BBSREC::size);
+    // A list only begun reads 512 records, as it always has: a bad place further on is no
+    // failure of its first name.
+    std::size_t const block_records
+        = std::min<std::size_t>(scratch.size() / common::BBSREC::size, whole_list ? SIZE_MAX : 512);
+    std::span<unsigned char> const block = scratch.first(block_records * common::BBSREC::size);
     // The name above, where it lies in the block; copied only when the next block is
     // read over it.
     common::FixedString<15> above_block;

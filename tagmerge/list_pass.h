@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 
 namespace tagmerge {
 
@@ -34,8 +35,9 @@ struct ListOrder {
 // Reads the list through, names compared on the part the search compares. A list too
 // long to be checked gives only its first name. When probes is given, the names of the
 // probes of every search over the list (its first record to its last, the category
-// record left out) are kept in it as the pass meets them.
-common::Status read_list_through(
-    common::RecordFile<common::BBSREC>& list, SearchRules const& rules, ListOrder& order, ProbeCache* probes);
+// record left out) are kept in it as the pass meets them. The list is read in blocks of
+// as many whole records as scratch holds.
+common::Status read_list_through(common::RecordFile<common::BBSREC>& list, SearchRules const& rules,
+    ListOrder& order, ProbeCache* probes, std::span<unsigned char> scratch);
 
 }

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace tagmerge {
@@ -57,6 +58,8 @@ public:
 
     // Where the pass over the list keeps the names of the probes (list_pass.h).
     ProbeCache& probes() { return m_probes; }
+    // Memory the pass may read the list into, before any search (list_blocks.h).
+    std::span<unsigned char> scratch() { return m_blocks.as_scratch(); }
 
     // Searches in name order, searches meeting about one block of the list or more:
     // each read from the file takes several blocks (list_blocks.h).

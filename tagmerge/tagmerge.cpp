@@ -516,7 +516,9 @@ int main(int argc, char** argv)
     // failure there leaves an existing output as it was. Every search halves the same
     // bounds, so the pass keeps the names of their probes as it meets them: the
     // searches then read no block of the list for those.
-    check(state, tagmerge::read_list_through(state.BBS, build.search, state.order, &state.search.probes()),
+    check(state,
+        tagmerge::read_list_through(
+            state.BBS, build.search, state.order, &state.search.probes(), state.search.scratch()),
         site::read_list_in_order);
     check(state, state.OUT.create(argv[3]), site::create_output);
     count_index(state);

@@ -94,7 +94,7 @@ TEST(TagmergeSearch, FindsWhatAPlainHalvingFinds)
             ASSERT_FALSE(file.open((scratch / "bbs.rnd").string()).failed());
             tagmerge::ListSearch search(rules);
             tagmerge::ListOrder order;
-            ASSERT_FALSE(tagmerge::read_list_through(file, rules, order, &search.probes()).failed());
+            ASSERT_FALSE(tagmerge::read_list_through(file, rules, order, &search.probes(), search.scratch()).failed());
             std::int64_t const first = shape.category ? 1 : 0;
             for (bool dense : { false, true }) {
                 search.expect_searches(dense ? names.size() : 1, names.size());
