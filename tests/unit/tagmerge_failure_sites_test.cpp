@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <regex>
 #include <set>
 #include <string>
 
@@ -30,12 +29,14 @@ TEST(TagmergeFailureSites, AreTheLocationsOfTheManualPage)
 
     std::ifstream page(std::string(SUITE_SOURCE_DIR) + "/tagmerge/tagmerge.1");
     ASSERT_TRUE(page) << "tagmerge.1 not found";
+    // The table's rows: SSSS:OOOO, a tab, what the place does ("no longer used" or "not
+    // used" for a place that is gone).
     std::set<std::string> listed;
-    std::regex const row("^([0-9A-F]{4}:[0-9A-F]{4})\t(.*)$");
     for (std::string line; std::getline(page, line);) {
-        std::smatch match;
-        if (std::regex_match(line, match, row) && match[2].str().find("used") == std::string::npos)
-            listed.insert(match[1]);
+        bool const is_row = line.size() > 10 && line[4] == ':' && line[9] == '\t'
+            && line.find_first_not_of("0123456789ABCDEF:") == 9;
+        if (is_row && line.find("used", 10) == std::string::npos)
+            listed.insert(line.substr(0, 9));
     }
     EXPECT_EQ(declared, listed);
 }
