@@ -9,6 +9,7 @@
 #include "lists/pcboard_layout.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace lists {
 
@@ -26,9 +27,18 @@ namespace {
 
     bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
+    // Eight bytes at a time, since continuation lines begin with some thirty blanks
+    // (goal: listconv within 2.2x cat, its row of `bash bench/run.sh`).
     bool only_blanks(std::string_view text)
     {
-        return std::all_of(text.begin(), text.end(), is_blank);
+        constexpr std::uint64_t eight_blanks = 0x2020202020202020;
+        std::size_t at = 0;
+        for (std::uint64_t eight; text.size() - at >= 8; at += 8) {
+            std::memcpy(&eight, text.data() + at, 8);
+            if (eight != eight_blanks)
+                break;
+        }
+        return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(at), text.end(), is_blank);
     }
 
     // Columns first to last (from 1) of the line, as far as it reaches.
@@ -120,11 +130,19 @@ namespace {
         // Every one begins with a blank, "Directory of" or "Total files".
         if (line[0] != ' ' && line[0] != 'D' && line[0] != 'T')
             return false;
-        return common::columns_hold(line, 1, " Volume in drive") || common::columns_hold(line, 1, " Volume Serial Number")
+        if (common::columns_hold(line, 1, " Volume in drive") || common::columns_hold(line, 1, " Volume Serial Number")
             || common::columns_hold(line, 1, " Directory of") || common::columns_hold(line, 1, "Directory of")
-            || line.find("file(s)") != std::string_view::npos || line.find("dir(s)") != std::string_view::npos
-            || line.find(" bytes free") != std::string_view::npos
-            || common::columns_hold(line, 1, "Total files listed");
+            || common::columns_hold(line, 1, "Total files listed"))
+            return true;
+        // A summary: blanks, a number, then "file(s)", "dir(s)" or "bytes".
+        std::size_t at = line.find_first_not_of(' ');
+        if (at == 0 || at == std::string_view::npos || !common::is_digit(line[at]))
+            return false;
+        std::size_t end = line.find(' ', at);
+        if (end == std::string_view::npos)
+            return false;
+        std::string_view rest = line.substr(line.find_first_not_of(' ', end) == std::string_view::npos ? line.size() : line.find_first_not_of(' ', end));
+        return rest.starts_with("file(s)") || rest.starts_with("dir(s)") || rest.starts_with("bytes");
     }
 
     // A time of day as DIR writes it: "6:46p", "11:24a", "23:07".
