@@ -36,7 +36,7 @@ if [ ! -f "$made" ]; then
     head -c $((n * 1000)) /dev/urandom > "$box/files/FILE$n.DAT"
   done
   for n in $(seq 1 5); do
-    head -c $((n * 5000)) /dev/urandom > "$box/files/SUB/PART$n.ZIP"
+    head -c $((n * 5000)) /dev/urandom > "$box/files/SUB/PART$n.DAT"
   done
   for i in $(seq -w 1 "$images"); do
     echo "$i" > "$box/files/NUMBER.TXT"
