@@ -4,6 +4,7 @@
 #include "boxindex/command_line.h"
 #include "boxindex/commands.h"
 #include "boxindex/export_command.h"
+#include "boxindex/lists_command.h"
 #include "boxindex/show_command.h"
 #include "boxindex/verify_command.h"
 #include "common/cli/program_help.h"
@@ -30,9 +31,10 @@ constexpr std::array<std::string_view, 6> usage_lines = {
 };
 
 // One line a command.
-std::array<boxindex::Command, 4> const commands = { {
+std::array<boxindex::Command, 5> const commands = { {
     { "add", boxindex::add_syntax, boxindex::run_add },
     { "export", boxindex::export_syntax, boxindex::run_export },
+    { "lists", boxindex::lists_syntax, boxindex::run_lists },
     { "show", boxindex::show_syntax, boxindex::run_show },
     { "verify", boxindex::verify_syntax, boxindex::run_verify },
 } };
