@@ -223,14 +223,26 @@ bool is_size_word(std::string_view word) { return is_size(word.data(), word.data
 
 bool is_counter_word(std::string_view word) { return is_counter(word.data(), word.data() + word.size()); }
 
+NameAndCounter name_and_counter(std::string_view line)
+{
+    Byte begin = line.data();
+    Byte end = begin + line.size();
+    Byte name_end = word_end(begin, end);
+    Byte second = past_blanks(name_end, end);
+    return { text_of(begin, name_end), is_counter(second, word_end(second, end)) };
+}
+
 bool looks_like_entry(std::string_view text)
 {
     std::size_t at = 0;
     while (at < text.size() && static_cast<unsigned char>(text[at]) <= ' ')
         ++at;
     text.remove_prefix(at);
+    // Most lines fail on their first word, which is looked at before the line is split.
+    if (!first_word_could_be_file_name(text))
+        return false;
     EntryLine parts = split_entry_line(text);
-    return could_be_file_name(parts.name) && (parts.found.size || parts.found.date);
+    return parts.found.size || parts.found.date;
 }
 
 bool first_word_could_be_file_name(std::string_view text)

@@ -56,6 +56,14 @@ bool looks_like_entry(std::string_view text);
 // The first word, after any blanks and TABs, could name a file.
 bool first_word_could_be_file_name(std::string_view text);
 
+// The first word of an entry line, and whether a counter follows it: what the layout
+// detector asks of every line, without the rest of the split.
+struct NameAndCounter {
+    std::string_view name;
+    bool counter;
+};
+NameAndCounter name_and_counter(std::string_view line);
+
 // A word that could name a file: 1 to 8 characters, a dot, 1 to 3 characters, none of
 // them a blank, a TAB or a quote.
 bool could_be_file_name(std::string_view word);

@@ -376,14 +376,12 @@ LayoutDetector::Outcome LayoutDetector::take_files_bbs(std::string_view line, Co
         break;
     case files_bbs::LineKind::entry: {
         entry = true;
-        files_bbs::EntryLine parts = files_bbs::split_entry_line(line);
+        files_bbs::NameAndCounter parts = files_bbs::name_and_counter(line);
         // A first word that names no file is text the layout takes for an entry.
-        taken = parts.name.find('.') != std::string_view::npos || parts.found.counter;
+        taken = parts.name.find('.') != std::string_view::npos || parts.counter;
         // The layout's own form is free columns: a counter, or a line in no fixed
         // layout's columns.
-        form = taken
-            && (parts.found.counter
-                || (!pcb.placed && !listing_entry(line)));
+        form = taken && (parts.counter || (!pcb.placed && !listing_entry(line)));
         reading.entry_open = true;
         reading.entry_signed = form;
         break;
