@@ -1,8 +1,11 @@
 #include "boxindex/verify_command.h"
 
 #include "boxindex/catalogue_schema.h"
+#include "boxindex/charsets.h"
 #include "boxindex/checksums.h"
+#include "boxindex/volume_source.h"
 #include "common/cli/shown_name.h"
+#include "platform/directory_listing.h"
 #include "platform/file_handle.h"
 
 #include <optional>
@@ -18,6 +21,7 @@ namespace {
     struct CataloguedImage {
         std::string path;
         std::string file_system;
+        std::string charset;
         Checksums checksums; // as catalogued; crc32 and md5 may be empty
     };
 
@@ -26,8 +30,8 @@ namespace {
     DatabaseResult catalogued_images(Database& database, std::vector<CataloguedImage>& images)
     {
         Statement query;
-        if (DatabaseResult prepared = database.prepare("SELECT image_path, file_system, coalesce(crc32, ''), "
-                                                       "coalesce(md5, ''), sha1 FROM volume ORDER BY id",
+        if (DatabaseResult prepared = database.prepare("SELECT image_path, file_system, charset, coalesce(crc32, ''),"
+                                                       " coalesce(md5, ''), sha1 FROM volume ORDER BY id",
                 query);
             prepared.failed())
             return prepared;
@@ -35,15 +39,37 @@ namespace {
             if (step == Statement::Step::failed)
                 return query.failure();
             images.push_back(CataloguedImage { std::string(query.text(0)), std::string(query.text(1)),
-                Checksums {
-                    std::string(query.text(2)), std::string(query.text(3)), std::string(query.text(4)) } });
+                std::string(query.text(2)),
+                Checksums { std::string(query.text(3)), std::string(query.text(4)), std::string(query.text(5)) } });
         }
         return {};
+    }
+
+    // A folder's checksum is that of its listing: each file's path, size, date and time.
+    Finding check_folder(CataloguedImage const& folder, std::string& cause)
+    {
+        std::vector<platform::DirectoryEntry> entries;
+        if (platform::OsError error = platform::list_directory(folder.path, entries)) {
+            cause = platform::error_text(error);
+            return platform::failure_kind(error) == platform::FailureKind::missing_name
+                    || platform::failure_kind(error) == platform::FailureKind::missing_path
+                ? Finding::missing
+                : Finding::unreadable;
+        }
+        Decoder decoder { charset_named(folder.charset).value_or(Charset::utf8) };
+        ImageContents contents;
+        std::uint64_t size = 0;
+        std::string sha1;
+        if (!read_folder(folder.path, decoder, contents, size, sha1, cause))
+            return Finding::unreadable;
+        return sha1 == folder.checksums.sha1 ? Finding::unchanged : Finding::changed;
     }
 
     // Reads the image whole, a piece at a time so that memory stays flat.
     Finding check_image(CataloguedImage const& image, std::string& cause)
     {
+        if (image.file_system == "folder")
+            return check_folder(image, cause);
         platform::FileHandle file;
         if (platform::OsError error = file.open(image.path, platform::OpenMode::read_only)) {
             cause = platform::error_text(error);
@@ -105,13 +131,8 @@ int run_verify(common::Reporter& report, CommandLine const& line)
     if (line.operands.size() == 1)
         chosen = std::move(images);
 
-    std::size_t unchanged = 0, changed = 0, missing = 0, unreadable = 0, folders = 0;
+    std::size_t unchanged = 0, changed = 0, missing = 0, unreadable = 0;
     for (CataloguedImage const& image : chosen) {
-        // A folder's checksum is that of its listing, which add makes as it reads it.
-        if (image.file_system == "folder") {
-            ++folders;
-            continue;
-        }
         switch (check_image(image, cause)) {
         case Finding::unchanged:
             ++unchanged;
@@ -136,8 +157,6 @@ int run_verify(common::Reporter& report, CommandLine const& line)
         + std::to_string(missing) + " missing";
     if (unreadable > 0)
         summary += ", " + std::to_string(unreadable) + " unreadable";
-    if (folders > 0)
-        summary += "; " + counted(folders, "folder", "folders") + " not verified";
     if (unknown > 0)
         summary += "; " + counted(unknown, "name", "names") + " not in the catalogue";
     common::write_console_line(report, summary);

@@ -91,3 +91,20 @@ TEST(Verify, ACatalogueThatIsNoneIsRefused)
     EXPECT_EQ(result.errors, "boxindex: cannot open box.db: not a boxindex catalogue\n");
     EXPECT_EQ(suite_test::read_file(scratch / "box.db"), "a text file\n");
 }
+
+TEST(Verify, AFolderIsCheckedByItsListing)
+{
+    suite_test::ScratchDir scratch;
+    std::filesystem::create_directories(scratch / "SW9");
+    suite_test::write_file(scratch / "SW9" / "README.TXT", "first\r\n");
+    suite_test::RunOptions add;
+    add.program = suite_test::tool_path("boxindex");
+    add.arguments = { "add", "box.db", "SW9" };
+    add.directory = scratch.path();
+    ASSERT_EQ(suite_test::run_program(add).status, 0);
+    EXPECT_EQ(verify(scratch, {}).output, "1 image verified: 1 unchanged, 0 changed, 0 missing\r\n");
+    suite_test::write_file(scratch / "SW9" / "README.TXT", "first and more\r\n");
+    suite_test::RunResult changed = verify(scratch, {});
+    EXPECT_EQ(changed.status, 1);
+    EXPECT_EQ(changed.output, "SW9: changed since it was catalogued\r\n1 image verified: 0 unchanged, 1 changed, 0 missing\r\n");
+}
