@@ -120,10 +120,13 @@ done
 median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 ratio=$(median "${ratios[@]}")
 met=$(awk -v r="$ratio" 'BEGIN { print (r <= 1.5) ? "yes" : "no" }')
-rm -f "$work/box.db"
-peak=$( { /usr/bin/time -f %M "$boxindex" add --quiet "$work/box.db" "$images"/*.img >/dev/null 2>/dev/null; } 2>&1 | tail -n 1)
-rm -f "$work/box.db"
-peak_small=$( { /usr/bin/time -f %M "$boxindex" add --quiet "$work/box.db" "$work/images-$((n / 10))"/*.img >/dev/null 2>/dev/null; } 2>&1 | tail -n 1)
+peak_of() { # peak_of FOLDER: the maximum resident set size of add over its images, in KB
+  rm -f "$work/box.db"
+  /usr/bin/time -o "$work/peak" -f %M "$boxindex" add --quiet "$work/box.db" "$1"/*.img >/dev/null 2>&1 || true
+  cat "$work/peak"
+}
+peak=$(peak_of "$images")
+peak_small=$(peak_of "$work/images-$((n / 10))")
 rows=$(sqlite3 "$work/box.db" 'SELECT (SELECT count(*) FROM file), (SELECT count(*) FROM member), (SELECT count(*) FROM archive_description)' 2>/dev/null || echo '?')
 rm -f "$work/box.db"
 printf '%-22s %9s %9s %7s %-5s %-4s\n' row add_s floor_s x_floor goal met

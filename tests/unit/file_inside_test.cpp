@@ -17,6 +17,7 @@ TEST(FileInside, AnArchiveGivesItsMembersAndTheDescriptionOfFirstRank)
         ArchiveKind kind;
         std::vector<File> files;
         std::optional<std::string> description;
+        std::string_view extension {}; // the kind's own when empty
     };
     Row const rows[] = {
         { "FILE_ID.DIZ before DESC.SDI", ArchiveKind::zip_deflated,
@@ -25,12 +26,16 @@ TEST(FileInside, AnArchiveGivesItsMembersAndTheDescriptionOfFirstRank)
         { "in a folder it is no description", ArchiveKind::zip_stored,
             { { "DOCS/FILE_ID.DIZ", "deep" }, { "A.EXE", "MZ" } }, std::nullopt },
         { "empty once cleaned", ArchiveKind::lha, { { "FILE_ID.DIZ", "\x1a" }, { "A.EXE", "MZ" } }, std::nullopt },
+        // PAK extends ARC's format with methods of its own, which no archiver here writes:
+        // an ARC under PAK's name shows that such a file reaches unar, which reads them.
+        { "PAK", ArchiveKind::arc, { { "FILE_ID.DIZ", "packed\r\n" }, { "A.EXE", "MZ" } }, "packed\r\n", ".PAK" },
     };
     for (Row const& row : rows) {
         SCOPED_TRACE(row.name);
         std::string archive = suite_test::make_archive(row.kind, row.files);
         boxindex::InsideCounts counts;
-        std::string name = "SAMPLE" + std::string(suite_test::archive_extension(row.kind));
+        std::string name = "SAMPLE";
+        name += row.extension.empty() ? suite_test::archive_extension(row.kind) : row.extension;
         boxindex::FileInside inside = boxindex::look_inside(name, archive, {}, counts);
         EXPECT_EQ(inside.checksums.sha1, boxindex::checksums_of(archive).sha1);
         ASSERT_TRUE(inside.archive_format.has_value());
