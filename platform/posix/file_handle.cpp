@@ -55,13 +55,16 @@ namespace {
         if (mode == OpenMode::read_positioned && !S_ISREG(status.st_mode) && !S_ISBLK(status.st_mode))
             return not_a_regular_file;
         // Records are counted from the size, so one the system does not give would read
-        // as no records at all.
+        // as no records at all; so would a file of size 0 whose reads fail, with no
+        // failure ever reported.
         if (mode == OpenMode::read_positioned && S_ISREG(status.st_mode) && status.st_size == 0) {
             unsigned char byte = 0;
             ssize_t got;
             do
                 got = ::pread(descriptor, &byte, 1, 0);
             while (got < 0 && errno == EINTR);
+            if (got < 0)
+                return errno;
             if (got > 0)
                 return not_a_regular_file;
         }

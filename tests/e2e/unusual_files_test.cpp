@@ -160,6 +160,12 @@ TEST(SpecialFiles, ARecordFileThatIsNoFileOnDiskIsRefused)
             "3\r\n", 1, "recflip: cannot open out.rnd: not a regular file\n" },
         { "index from a file of /proc", "tagmerge", "exec \"$T\" /proc/self/status bbs.rnd out.rnd", "B\r\n", 5,
             "Runtime error 005 at 0002:0001.\r\n", "tagmerge: cannot open /proc/self/status: not a regular file\n" },
+        // One that says it holds nothing and fails to read (the unmapped first page of
+        // the process's memory) is a failure, not an empty file.
+        { "records to text from a file of /proc that fails", "recflip", "ln -s /proc/self/mem out.rnd && exec \"$T\"",
+            "3\r\n", 1, "recflip: cannot open out.rnd: Input/output error\n" },
+        { "index from a file of /proc that fails", "tagmerge", "exec \"$T\" /proc/self/mem bbs.rnd out.rnd", "B\r\n",
+            162, "Runtime error 162 at 0002:0001.\r\n", "tagmerge: cannot open /proc/self/mem: Input/output error\n" },
         // An output FIFO nobody reads is refused at once, not waited for.
         { "output a FIFO", "tagmerge", "mkfifo out.rnd && exec " + merge, "B\r\n", 5,
             "Runtime error 005 at 0002:0004.\r\n", "tagmerge: cannot create out.rnd: not a regular file\n" },
