@@ -14,7 +14,8 @@ enum class NamePlace {
 NamePlace place_of_name(std::string_view name);
 
 // True for the names of the host that lead to the process's own standard input
-// (/dev/stdin): opened anew, they would not start where the process has read to.
+// (/dev/stdin, and any path or link that leads there): opened anew, they would not
+// start where the process has read to.
 bool names_standard_input(std::string_view name);
 
 }
