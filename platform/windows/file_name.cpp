@@ -1,14 +1,16 @@
 #include "platform/file_name.h"
+#include "platform/windows/win32_path.h"
 
 #include <array>
+#include <string>
 
 namespace platform {
 
 namespace {
 
-    char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+    wchar_t upper(wchar_t c) { return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c; }
 
-    bool same_letters(std::string_view a, std::string_view b)
+    bool same_letters(std::wstring_view a, std::wstring_view b)
     {
         if (a.size() != b.size())
             return false;
@@ -20,17 +22,21 @@ namespace {
 
     // Windows takes these for its devices in any folder, with any extension, in any
     // case, and with blanks before the extension: "nul.txt" and "COM1 .log" are devices.
+    // A port's number may also be the superscript one, two or three of the ANSI code
+    // page.
     bool is_device_name(std::string_view name)
     {
-        std::string_view base = name.substr(0, name.find('.'));
-        while (!base.empty() && base.back() == ' ')
+        std::wstring const wide = widened(name.substr(0, name.find('.')));
+        std::wstring_view base = wide;
+        while (!base.empty() && base.back() == L' ')
             base.remove_suffix(1);
-        constexpr std::array<std::string_view, 6> devices { "CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$" };
-        for (std::string_view device : devices)
+        constexpr std::array<std::wstring_view, 6> devices { L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$" };
+        for (std::wstring_view device : devices)
             if (same_letters(base, device))
                 return true;
-        bool numbered_port = base.size() == 4 && (same_letters(base.substr(0, 3), "COM") || same_letters(base.substr(0, 3), "LPT"));
-        return numbered_port && base[3] >= '0' && base[3] <= '9';
+        bool numbered_port = base.size() == 4 && (same_letters(base.substr(0, 3), L"COM") || same_letters(base.substr(0, 3), L"LPT"));
+        wchar_t const number = numbered_port ? base[3] : L'\0';
+        return (number >= L'0' && number <= L'9') || number == L'\u00B9' || number == L'\u00B2' || number == L'\u00B3';
     }
 
 }

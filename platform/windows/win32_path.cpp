@@ -4,17 +4,17 @@
 
 namespace platform {
 
-namespace {
+std::wstring widened(std::string_view name)
+{
+    if (name.empty())
+        return {};
+    int length = ::MultiByteToWideChar(CP_ACP, 0, name.data(), static_cast<int>(name.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    ::MultiByteToWideChar(CP_ACP, 0, name.data(), static_cast<int>(name.size()), wide.data(), length);
+    return wide;
+}
 
-    std::wstring widened(std::string const& name)
-    {
-        if (name.empty())
-            return {};
-        int length = ::MultiByteToWideChar(CP_ACP, 0, name.data(), static_cast<int>(name.size()), nullptr, 0);
-        std::wstring wide(static_cast<std::size_t>(length), L'\0');
-        ::MultiByteToWideChar(CP_ACP, 0, name.data(), static_cast<int>(name.size()), wide.data(), length);
-        return wide;
-    }
+namespace {
 
     bool starts_with(std::wstring const& text, std::wstring const& start) { return text.rfind(start, 0) == 0; }
 
