@@ -28,21 +28,35 @@ namespace {
 
     bool is_directory(std::string const& name) { return has_attribute(name, FILE_ATTRIBUTE_DIRECTORY); }
 
-    // What the opened file must be for the mode; 0 when it is fit. Only a file on disk
-    // has a size and positions.
-    OsError check_kind(HANDLE handle, OpenMode mode)
-    {
-        if (mode == OpenMode::read_only || mode == OpenMode::create)
-            return 0;
-        return ::GetFileType(handle) == FILE_TYPE_DISK ? 0 : not_a_regular_file;
-    }
-
     OVERLAPPED at_offset(std::uint64_t offset)
     {
         OVERLAPPED position {};
         position.Offset = static_cast<DWORD>(offset);
         position.OffsetHigh = static_cast<DWORD>(offset >> 32);
         return position;
+    }
+
+    // What the opened file must be for the mode; 0 when it is fit. Only a file on disk
+    // has a size and positions.
+    OsError check_kind(HANDLE handle, OpenMode mode)
+    {
+        if (mode == OpenMode::read_only || mode == OpenMode::create)
+            return 0;
+        if (::GetFileType(handle) != FILE_TYPE_DISK)
+            return not_a_regular_file;
+        // Records are counted from the size, so a file whose size says nothing of its
+        // bytes (a file of /proc that Wine shows) would read as no records at all.
+        LARGE_INTEGER size {};
+        if (mode != OpenMode::read_positioned || !::GetFileSizeEx(handle, &size) || size.QuadPart != 0)
+            return 0;
+        unsigned char byte = 0;
+        DWORD got = 0;
+        OVERLAPPED start = at_offset(0);
+        if (!::ReadFile(handle, &byte, 1, &got, &start)) {
+            DWORD error = ::GetLastError();
+            return error == ERROR_HANDLE_EOF ? 0 : from_win32(error);
+        }
+        return got > 0 ? not_a_regular_file : 0;
     }
 
     // One call moves at most this much, as DWORD counts require.
