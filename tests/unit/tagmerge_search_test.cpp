@@ -17,6 +17,16 @@ using namespace suite_test;
 
 namespace {
 
+// A description "N" in its quotes, built by appending: g++ 12 -O3 warns falsely of an
+// overlap (-Wrestrict) in the same text made as "\"" + text + "\"".
+std::string quoted(std::string const& text)
+{
+    std::string field(1, '"');
+    field += text;
+    field += '"';
+    return field;
+}
+
 struct Plain {
     bool found { false };
     std::int64_t record { -1 };
@@ -85,7 +95,7 @@ TEST(TagmergeSearch, FindsWhatAPlainHalvingFinds)
             for (std::size_t i = 0; i < names.size(); ++i) {
                 common::BBSREC record;
                 record.FILENAME.assign(names[i]);
-                record.DESC.assign("\"" + std::to_string(i) + "\"");
+                record.DESC.assign(quoted(std::to_string(i)));
                 append_record(list, record);
             }
             ScratchDir scratch;
@@ -106,7 +116,7 @@ TEST(TagmergeSearch, FindsWhatAPlainHalvingFinds)
                     ASSERT_EQ(outcome.failed(), expected.out_of_reach) << key;
                     ASSERT_EQ(outcome.found, expected.found) << key;
                     if (expected.found) {
-                        ASSERT_EQ(found.DESC.view(), "\"" + std::to_string(expected.record) + "\"") << key;
+                        ASSERT_EQ(found.DESC.view(), quoted(std::to_string(expected.record))) << key;
                     }
                 }
             }
