@@ -106,6 +106,8 @@ size() {
     || [ $((peak_small - peak_large)) -gt 64 ]; then
     flat=NO
   fi
+  # The outputs of a row take a gigabyte at the larger size; tmpfs is memory.
+  rm -f "$folder/out.rnd" "$folder/floor.out" "$folder/out.csv" "$small/out.rnd"
   if [ "$verdict" = yes ]; then met=$((met + 1)); else missed=$((missed + 1)); fi
   if [ "$flat" = yes ]; then met=$((met + 1)); else missed=$((missed + 1)); fi
   cd "$root"
