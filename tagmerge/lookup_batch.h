@@ -17,17 +17,24 @@ namespace tagmerge {
 
 class LookupBatch {
 public:
-    // Every record is made at once, so that the memory in use is the same for any index.
+    // A batch begins small and takes its whole capacity once it meets an index whose
+    // names are out of order: an index in name order needs no batch to be looked up in
+    // name order, and its run then touches no more memory than it needs (goal: the
+    // merger's time in name order, rows of bench/tagmerge_bench.sh).
+    static constexpr std::size_t first_size = 1024;
+
     explicit LookupBatch(std::size_t capacity)
-        : m_records(capacity)
+        : m_capacity(capacity)
+        , m_limit(std::min(capacity, first_size))
     {
+        m_records.reserve(capacity);
         m_lookups.reserve(capacity);
         m_keys.reserve(capacity);
     }
 
-    std::size_t capacity() const { return m_records.size(); }
+    std::size_t capacity() const { return m_capacity; }
     std::size_t size() const { return m_size; }
-    bool full() const { return m_size == m_records.size(); }
+    bool full() const { return m_size == m_limit; }
 
     void clear()
     {
@@ -36,7 +43,12 @@ public:
     }
 
     // The place for the next record read.
-    common::INDXREC& next() { return m_records[m_size]; }
+    common::INDXREC& next()
+    {
+        if (m_size == m_records.size())
+            m_records.emplace_back();
+        return m_records[m_size];
+    }
     // The record read into next() is kept; look_up says it needs a search.
     void keep(bool look_up)
     {
@@ -63,8 +75,13 @@ public:
             std::string_view const name_b = rules.name_part(m_records[b.slot].FILENAME.view());
             return name_a < name_b || (name_a == name_b && a.slot < b.slot);
         });
-        for (std::size_t i = 0; i < m_keys.size(); ++i)
+        bool in_order = true;
+        for (std::size_t i = 0; i < m_keys.size(); ++i) {
+            in_order = in_order && m_lookups[i] == m_keys[i].slot;
             m_lookups[i] = m_keys[i].slot;
+        }
+        if (!in_order)
+            m_limit = m_capacity;
         return m_lookups;
     }
 
@@ -84,6 +101,8 @@ private:
         return leading;
     }
 
+    std::size_t m_capacity;
+    std::size_t m_limit; // the size at which the batch is full
     std::vector<common::INDXREC> m_records;
     std::size_t m_size { 0 };
     std::vector<std::uint32_t> m_lookups;
