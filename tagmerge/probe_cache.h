@@ -21,7 +21,8 @@
 //   meet the list front to back whatever the order of the index: tagmerge's 10923-record
 //   batches (3.5 MB, a third of the largest index it takes) read its list about three
 //   times in all in place of once a found record. Rows: tagmerge shuffled and volume
-//   order (goal: at most 1.25x the name order's time).
+//   order (goal: at most 1.25x the name order's time). A batch stays at 1024 records
+//   while the index's names come in order, which needs no batch: rows in name order.
 // - Several blocks a read (list_blocks.h): where a batch's searches meet about one block
 //   or more, each read takes 8 blocks, one system call for 128 records. Rows: tagmerge,
 //   every order.
