@@ -3,6 +3,8 @@
 #include "boxindex/export_page_template.h"
 #include "boxindex/export_text.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 namespace boxindex {
@@ -89,18 +91,36 @@ namespace {
         html += counted(volume.files.size(), "file", "files");
         html += ", ";
         html += counted(bytes_of(volume), "byte", "bytes");
-        html += "</p>\n<table>\n<thead><tr>"
-                "<th data-key=\"name\" aria-sort=\"none\"><button type=\"button\">Name</button></th>"
-                "<th data-key=\"size\" aria-sort=\"none\" class=\"num\"><button "
-                "type=\"button\">Size</button></th>"
-                "<th data-key=\"date\" aria-sort=\"none\"><button type=\"button\">Date</button></th>"
-                "<th data-key=\"description\" aria-sort=\"none\"><button "
-                "type=\"button\">Description</button></th>"
-                "<th data-key=\"source\" aria-sort=\"none\"><button type=\"button\">From</button></th>"
-                "</tr></thead>\n<tbody>\n";
-        for (auto const& file : volume.files)
-            put_file_row(html, file);
-        html += "</tbody>\n</table>\n</section>\n";
+        html += "</p>\n";
+        // Parts of at most part_rows rows, each laid out by the browser only when it comes
+        // near (goal: the page of 10,000 files under 1 s, also as one CD-ROM's volume).
+        constexpr std::size_t part_rows = 200;
+        std::size_t at = 0;
+        do {
+            std::size_t const rows = std::min(part_rows, volume.files.size() - at);
+            // The height a part is taken to have until it is laid out: rows of about 2 em.
+            html += "<div class=\"rows\" style=\"contain-intrinsic-size: auto ";
+            html += std::to_string(2 * rows + 3);
+            html += "em\">\n<table>\n<colgroup><col class=\"name\"><col class=\"size\"><col "
+                    "class=\"date\"><col>"
+                    "<col class=\"source\"></colgroup>\n";
+            if (at == 0)
+                html
+                    += "<thead><tr>"
+                       "<th data-key=\"name\" aria-sort=\"none\"><button type=\"button\">Name</button></th>"
+                       "<th data-key=\"size\" aria-sort=\"none\" class=\"num\"><button "
+                       "type=\"button\">Size</button></th>"
+                       "<th data-key=\"date\" aria-sort=\"none\"><button type=\"button\">Date</button></th>"
+                       "<th data-key=\"description\" aria-sort=\"none\"><button "
+                       "type=\"button\">Description</button></th>"
+                       "<th data-key=\"source\" aria-sort=\"none\"><button type=\"button\">From</button></th>"
+                       "</tr></thead>\n";
+            html += "<tbody>\n";
+            for (std::size_t const end = at + rows; at < end; ++at)
+                put_file_row(html, volume.files[at]);
+            html += "</tbody>\n</table>\n</div>\n";
+        } while (at < volume.files.size());
+        html += "</section>\n";
     }
 
     std::string totals_of(CatalogueView const& catalogue)

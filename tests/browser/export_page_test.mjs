@@ -118,7 +118,9 @@ try {
   }
 
   const sizesOfEachTable = () =>
-    page.$$eval("tbody", (bodies) => bodies.map((body) => Array.from(body.rows, (row) => Number(row.dataset.size))));
+    page.$$eval("section.volume", (sections) =>
+      sections.map((section) => Array.from(section.querySelectorAll("tbody tr"), (row) => Number(row.dataset.size)))
+    );
   const ordered = (lists, order) => lists.every((sizes) => sizes.every((size, i) => i === 0 || order(sizes[i - 1], size)));
   await page.click("th[data-key=size] button");
   check(ordered(await sizesOfEachTable(), (a, b) => a <= b), "sorting by size puts the smallest first", await sizesOfEachTable());

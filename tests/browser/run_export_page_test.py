@@ -80,17 +80,21 @@ def example_box():
     return case_path, page
 
 
-def large_box(volumes=100, files_each=100):
+def large_box():
+    """10,000 files: 50 diskettes of 100 files and a CD-ROM of 5,000."""
     catalogue_path = os.path.join(WORK, "large-box.db")
     catalogue = Catalogue(CATALOGUE_MAKE, catalogue_path)
     entries = []
-    for volume in range(volumes):
-        volume_id = catalogue.add_volume("DISK%03d" % volume, "box/DISK%03d.img" % volume, label="SHAREWARE %d" % volume,
-                                         file_system="FAT12")
-        for number in range(volume * files_each, (volume + 1) * files_each):
+    volumes = [("DISK%03d" % n, "SHAREWARE %d" % n, "FAT12", 100) for n in range(50)]
+    volumes.append(("CDROM", "SHAREWARE CD", "ISO 9660", 5000))
+    number = 0
+    for image_name, label, file_system, files in volumes:
+        volume_id = catalogue.add_volume(image_name, "box/" + image_name + ".img", label=label, file_system=file_system)
+        for _ in range(files):
             name = "FILE%d.ZIP" % number
             catalogue.add_file(volume_id, name, 1000 + number * 37 % 50000)
             entries.append((name, "Program number %d of the box, with a description of some length" % number))
+            number += 1
     catalogue.add_list("LARGE.LST", entries)
     catalogue.close()
     page = os.path.join(WORK, "large-box.html")

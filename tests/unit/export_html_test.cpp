@@ -61,3 +61,24 @@ TEST(ExportHtml, ThePageLoadsNothingFromOutside)
         EXPECT_FALSE(holds(page, outside));
     }
 }
+
+TEST(ExportHtml, AVolumeOfManyFilesComesInParts)
+{
+    // Parts of 200 rows, each laid out only when it comes near: a CD-ROM of 10,000 files
+    // would otherwise be laid out whole before the page shows.
+    boxindex::CatalogueView catalogue;
+    catalogue.volumes.push_back({});
+    catalogue.volumes[0].files.resize(450);
+    std::string const page = boxindex::export_html(catalogue);
+    auto count = [&](std::string_view text) {
+        std::size_t found = 0;
+        for (std::size_t at = 0; (at = page.find(text, at)) != std::string::npos; at += text.size())
+            ++found;
+        return found;
+    };
+    EXPECT_EQ(count("<div class=\"rows\""), 3u);
+    EXPECT_EQ(count("<thead>"), 1u);
+    EXPECT_EQ(count("<tr class=\"file\""), 450u);
+    EXPECT_EQ(count("<tbody>"), 3u);
+    EXPECT_EQ(count("<colgroup>"), 3u); // the same column widths in every part
+}
