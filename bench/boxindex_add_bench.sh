@@ -5,8 +5,10 @@
 # Runs are interleaved in pairs (add into a new catalogue, sha1sum), RUNS of them
 # (default 5); the median of the ratios is printed. Peak memory of add at 100 and at
 # 1,000 images.
+# Then boxindex lists of a generated PCBoard list of 1.5 MB (two lines an entry) into
+# that catalogue.
 # Goals: add at most 1.2x sha1sum; peak memory at most 64 MB and the same (within 1 MB)
-# at 100 and 1,000 images.
+# at 100 and 1,000 images; lists under 1 s.
 #   bash bench/boxindex_add_bench.sh [RUNS] [IMAGES]
 # BENCH_DIR names the working folder (default: /dev/shm/boxindex-add-bench, else /tmp).
 set -euo pipefail
@@ -84,3 +86,25 @@ printf '%-34s %8s KB %10s %-26s %s\n' "peak memory, ${#all[@]} images" "$peak_al
   "$(awk -v k="$peak_all" 'BEGIN { print (k <= 65536 ? "yes" : "NO") }')"
 printf '%-34s %8s KB %10s %-26s %s\n' "peak memory, ${#first_hundred[@]} images" "$peak_hundred" "" "the same within 1 MB" \
   "$(awk -v a="$peak_all" -v b="$peak_hundred" 'BEGIN { d = a - b; if (d < 0) d = -d; print (d <= 1024 ? "yes" : "NO") }')"
+
+# A PCBoard list of 1.5 MB: entries of two lines, the names those of the box's files and
+# others.
+list="$work/PCBFILES.LST"
+awk 'BEGIN {
+  while (bytes < 1500000) {
+    line = sprintf("F%07d.ZIP %9d  03-17-87  Description of file %d, the first line of it", n, 1000 + n, n)
+    more = sprintf("%31s| and its second line, which goes on a while longer", "")
+    printf "%s\r\n%s\r\n", line, more
+    bytes += length(line) + length(more) + 4
+    n++
+  }
+}' > "$list"
+list_times=""
+for _ in $(seq "$runs"); do
+  cp "$work/box.db" "$work/lists.db"
+  microseconds_of "$bin/boxindex" lists "$work/lists.db" "$list"
+  list_times+="$elapsed"$'\n'
+done
+list_s=$(median <<< "$list_times" | awk '{ printf "%.2f", $1 / 1e6 }')
+printf '%-34s %9ss %10s %-26s %s\n' "boxindex lists, $(($(stat -c %s "$list") / 1000)) KB list" "$list_s" "" "under 1 s" \
+  "$(awk -v s="$list_s" 'BEGIN { print (s < 1 ? "yes" : "NO") }')"

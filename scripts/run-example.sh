@@ -16,3 +16,6 @@ cp -R "$SUITE_ROOT/examples" "$work"
 rm -rf "$work/expected"
 cd "$work"
 PATH="$SUITE_BUILD_DIR/bin:$PATH" ./run-flow.sh
+echo
+echo "== the same box through boxindex (examples/run-boxindex.sh): one catalogue of the images and the list"
+PATH="$SUITE_BUILD_DIR/bin:$PATH" ./run-boxindex.sh

@@ -138,3 +138,21 @@ TEST(BoxindexAdd, ContentCataloguedAlreadyIsLeftAsItIsAndReplaceTakesTheNewScan)
     RunResult sha1sum = run_shell(scratch.path(), "sha1sum SW7.img | cut -c1-40");
     EXPECT_EQ(catalogue_rows(scratch / "box.db", volumes), "COPY.img|" + sha1sum.output.substr(0, 40) + "|6\n");
 }
+
+TEST(BoxindexAdd, ProgressLineRewritesItselfOnATerminalOnly)
+{
+    ScratchDir scratch;
+    put_diskette_files(scratch, "src");
+    make_fat_image(scratch.path(), "SW7.img", "src", "-v SW7");
+    make_fat_image(scratch.path(), "SW8.img", "src", "-v SW8 -N 00000008");
+    std::string const add = tool_path("boxindex").string() + " add";
+    // script(1) gives the run a terminal for its three streams.
+    RunResult terminal = run_shell(scratch.path(), "script -qec '" + add + " box.db SW7.img SW8.img' /dev/null");
+    EXPECT_EQ(terminal.status, 0);
+    EXPECT_NE(terminal.output.find("\r2/2 images  12 files"), std::string::npos) << escaped(terminal.output);
+    EXPECT_NE(terminal.output.find("\r\x1b[K2 images, 12 files"), std::string::npos) << escaped(terminal.output);
+    RunResult quiet = run_shell(scratch.path(), "script -qec '" + add + " --quiet --replace box.db SW7.img SW8.img' /dev/null");
+    EXPECT_EQ(quiet.output.find("images  "), std::string::npos) << escaped(quiet.output);
+    RunResult off_terminal = run_shell(scratch.path(), add + " --replace box.db SW7.img SW8.img");
+    EXPECT_EQ(off_terminal.errors, "");
+}
