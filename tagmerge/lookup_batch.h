@@ -19,17 +19,19 @@ class LookupBatch {
 public:
     // A batch begins small and takes its whole capacity once it meets an index whose
     // names are out of order: an index in name order needs no batch to be looked up in
-    // name order, and its run then touches no more memory than it needs (goal: the
-    // merger's time in name order, rows of bench/tagmerge_bench.sh).
+    // name order, and its records then stay in the processor's caches (goal: the
+    // merger's time in name order, rows of bench/tagmerge_bench.sh). Every record is
+    // made at once all the same, so that the memory in use is the same for any index.
     static constexpr std::size_t first_size = 1024;
 
     explicit LookupBatch(std::size_t capacity)
         : m_capacity(capacity)
         , m_limit(std::min(capacity, first_size))
+        , m_records(capacity)
+        , m_lookups(capacity)
+        , m_keys(capacity)
     {
-        m_records.reserve(capacity);
-        m_lookups.reserve(capacity);
-        m_keys.reserve(capacity);
+        clear();
     }
 
     std::size_t capacity() const { return m_capacity; }
@@ -43,12 +45,7 @@ public:
     }
 
     // The place for the next record read.
-    common::INDXREC& next()
-    {
-        if (m_size == m_records.size())
-            m_records.emplace_back();
-        return m_records[m_size];
-    }
+    common::INDXREC& next() { return m_records[m_size]; }
     // The record read into next() is kept; look_up says it needs a search.
     void keep(bool look_up)
     {
