@@ -12,9 +12,9 @@ WITH shared AS (
     SELECT sha1 FROM file WHERE sha1 IS NOT NULL
     GROUP BY sha1 HAVING count(DISTINCT volume_id) > 1
 )
-SELECT f.sha1, f.size, v.name, f.path
+SELECT f.sha1, f.size, v.name, f.path, v.image_path
 FROM file AS f JOIN shared AS s ON s.sha1 = f.sha1 JOIN volume AS v ON v.id = f.volume_id
-ORDER BY (SELECT count(*) FROM file AS g WHERE g.sha1 = f.sha1) DESC, f.sha1, v.name, f.path
+ORDER BY (SELECT count(*) FROM file AS g WHERE g.sha1 = f.sha1) DESC, f.sha1, v.name, v.image_path, f.path
 )sql";
 
     // A volume's content: its serial number, its label and each file's path and SHA-1.
@@ -52,7 +52,9 @@ DatabaseResult duplicates_lines(Database& database, std::vector<std::string>& li
             group = sha1;
             lines.push_back("  " + sha1 + "  " + counted(static_cast<std::uint64_t>(files.integer(1)), "byte", "bytes"));
         }
-        lines.push_back("    " + std::string(files.text(2)) + ": " + std::string(files.text(3)));
+        // Two images of one diskette share its name: the image's path tells them apart.
+        lines.push_back("    " + std::string(files.text(2)) + " (" + std::string(files.text(4)) + "): "
+            + std::string(files.text(3)));
     }
     Statement volumes;
     if (DatabaseResult prepared = database.prepare(same_volumes_sql, volumes); prepared.failed())
