@@ -1,5 +1,5 @@
-"""The web page boxindex exports, in a real browser: catalogues the example box (the
-descriptions of its lists put in through SQL) and makes a catalogue of
+"""The web page boxindex exports, in a real browser: catalogues the example box (its
+two diskettes, the example list and one of the test's own) and makes a catalogue of
 10,000 files, exports both as pages, and has export_page_test.mjs drive Chromium
 through them. Skips (status 77) with a line saying why only where no browser can run.
 
@@ -18,19 +18,20 @@ BOXINDEX, CATALOGUE_MAKE, WORK = sys.argv[1:4]
 ROOT = os.path.join(HERE, "..", "..")
 EXAMPLES = os.path.join(ROOT, "examples", "diskettes")
 
-# The example list's descriptions, as a list of the box gives them, and three of the
-# test's own: markup, an accent of CP437 and line art.
-PCBFILES = [
-    ("DISKCAT.ZIP", "Catalogues the files on a box of diskettes,\nwith labels and a printed index"),
-    ("LABELER.ARC", 'Prints diskette labels ("3.5" and 5.25")\non tractor-feed label stock\nneeds 256K'),
-    ("TXTVIEW.EXE", "Text file viewer with search"),
-    ("UNPACK.EXE", "Unpacks ARC, ZIP and ZOO archives"),
-]
+# A list of the test's own, in the example list's PCBoard layout and in CP437: markup,
+# accents and line art, as the page must show them.
 EXTRA = [
-    ("README", "<script>alert(1)</script>"),
-    ("GAMES.TXT", "Jeux de caf\u00e9 et d'\u00e9checs"),
-    ("UNPACK.C", "\u2554\u2550\u2550\u2550\u2550\u2557\n\u2551 C  \u2551\n\u255a\u2550\u2550\u2550\u2550\u255d source"),
+    ("README", 170, b"<script>alert(1)</script>", "<script>alert(1)</script>"),
+    ("GAMES.TXT", 93, b"Jeux de caf\x82 et d'\x82checs", "Jeux de caf\u00e9 et d'\u00e9checs"),
+    ("UNPACK.C", 70, b"\xc9\xcd\xcd\xbb C source \xc8\xcd\xcd\xbc",
+     "\u2554\u2550\u2550\u2557 C source \u255a\u2550\u2550\u255d"),
 ]
+
+
+def extra_list(path):
+    with open(path, "wb") as file:
+        for name, size, description, _ in EXTRA:
+            file.write(b"%-12s%9d  03-17-87  %s\r\n" % (name.encode(), size, description))
 
 
 def skip(reason):
@@ -43,20 +44,19 @@ def export_page(catalogue, page):
 
 
 def example_box():
-    """The example box's two diskettes, catalogued by boxindex add from their folders, with
-    the members of their archives."""
+    """The example box as boxindex catalogues it: its two diskettes from their folders
+    with the members of their archives, the example list and the test's own."""
     catalogue_path = os.path.join(WORK, "example-box.db")
-    subprocess.run([BOXINDEX, "add", "--quiet", catalogue_path, "examples/diskettes/SW7", "examples/diskettes/SW8"],
-                   cwd=ROOT, check=True, stdout=subprocess.DEVNULL)
+    extra = os.path.join(WORK, "EXTRA.LST")
+    extra_list(extra)
+    for words in (["add", "--quiet", catalogue_path, "examples/diskettes/SW7", "examples/diskettes/SW8"],
+                  ["lists", "--layout", "pcboard", catalogue_path, "examples/PCBFILES.LST", extra]):
+        subprocess.run([BOXINDEX, *words], cwd=ROOT, check=True, stdout=subprocess.DEVNULL)
     files = []
     for name in ("SW7", "SW8"):
         folder = os.path.join(EXAMPLES, name)
         files += [os.path.relpath(os.path.join(root, file), folder)
                   for root, _, names in os.walk(folder) for file in names]
-    catalogue = Catalogue(CATALOGUE_MAKE, catalogue_path, existing=True)
-    catalogue.add_list("PCBFILES.LST", PCBFILES)
-    catalogue.add_list("EXTRA.LST", EXTRA)
-    catalogue.close()
     page = os.path.join(WORK, "example-box.html")
     export_page(catalogue_path, page)
     case = {
@@ -72,7 +72,7 @@ def example_box():
             {"query": "alert", "shows": ["README"]},
             {"query": "nothing-like-this", "shows": []},
         ],
-        "shown_as_text": ["<script>alert(1)</script>", EXTRA[2][1]],
+        "shown_as_text": [EXTRA[0][3], EXTRA[2][3]],
     }
     case_path = os.path.join(WORK, "example-box.json")
     with open(case_path, "w") as file:

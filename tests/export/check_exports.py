@@ -23,12 +23,22 @@ from catalogue_fill import Catalogue
 BOXINDEX, CATALOGUE_MAKE, WORK = sys.argv[1:4]
 del sys.argv[1:4]
 
-TRICKY = 'Box \u2554\u2550\u2557 "best", cheap\nline two <b> & caf\u00e9 \u2591\u2592\u2593'
+# A DOS line break, as a FILE_ID.DIZ holds it.
+TRICKY = 'Box \u2554\u2550\u2557 "best", cheap\r\nline two <b> & caf\u00e9 \u2591\u2592\u2593'
 SCRIPT = "<script>alert(1)</script>"
 # A label reaches the DAT, which holds no descriptions: the same characters through it.
 LABEL = 'GAMES & <MORE> "best", \u2554\u2550\u2557\nline two'
 
 DEEP_EXE = b"MZ" + bytes(4000)
+
+
+def art_zip():
+    """An archive whose FILE_ID.DIZ, in CP437, holds the text to give back."""
+    buffer = io.BytesIO()
+    with zipfile.ZipFile(buffer, "w") as archive:
+        archive.writestr("ART.EXE", b"MZ art")
+        archive.writestr("FILE_ID.DIZ", TRICKY.encode("cp437"))
+    return buffer.getvalue()
 
 
 def deep_zip():
@@ -41,13 +51,13 @@ def deep_zip():
 
 
 FOLDER_FILES = {
-    "ART.TXT": b"line art\r\n",
+    "ART.ZIP": art_zip(),
     "PLAIN.EXE": b"MZ" + bytes(range(256)),
     "R&D, notes.txt": b"a long name with a comma",
     "SUB/DEEP.ZIP": deep_zip(),
 }
 # path -> the description shown, for each file that has one
-DESCRIBED = {"ART.TXT": TRICKY, "SUB/DEEP.ZIP": "From the archive", "PAGE.HTM": SCRIPT}
+DESCRIBED = {"ART.ZIP": TRICKY, "SUB/DEEP.ZIP": "From the archive", "PAGE.HTM": SCRIPT}
 
 
 def run(*words, check=True, quiet_stdout=False):
@@ -81,15 +91,19 @@ class Exports(unittest.TestCase):
             with open(os.path.join(cls.folder, path), "wb") as file:
                 file.write(content)
         cls.catalogue = os.path.join(WORK, "box.db")
-        # The folder as boxindex add reads it: its checksums, the archive's members and
-        # description; the second volume and the list's descriptions through SQL.
-        run("add", "--quiet", cls.catalogue, cls.folder, quiet_stdout=True)
+        # The folder as boxindex add reads it, its archives' descriptions in CP437: its
+        # checksums, the members and descriptions of its archives; a list through lists;
+        # a second volume, with a label no folder has, through SQL.
+        run("add", "--quiet", "--charset", "cp437", cls.catalogue, cls.folder, quiet_stdout=True)
         catalogue = Catalogue(CATALOGUE_MAKE, cls.catalogue, existing=True)
         labelled = catalogue.add_volume("SW10", "images/SW10.img", label=LABEL, serial=0x1A2B3C4D,
                                         file_system="FAT12")
         catalogue.add_file(labelled, "PAGE.HTM", 77)
-        catalogue.add_list("EXTRA.LST", [("ART.TXT", TRICKY), ("PAGE.HTM", SCRIPT)])
         catalogue.close()
+        extra = os.path.join(WORK, "EXTRA.LST")
+        with open(extra, "wb") as file:
+            file.write(b"PAGE.HTM           77  03-17-87  " + SCRIPT.encode() + b"\r\n")
+        run("lists", "--layout", "pcboard", cls.catalogue, extra, quiet_stdout=True)
         cls.files = len(FOLDER_FILES) + 1
 
     def export(self, format, *options):
@@ -112,8 +126,9 @@ class Exports(unittest.TestCase):
         self.assertEqual(by_path["PAGE.HTM"]["serial"], "1A2B-3C4D")
         self.assertEqual(by_path["SUB/DEEP.ZIP"]["members"], "2")
         self.assertEqual(by_path["SUB/DEEP.ZIP"]["description_kind"], "archive")
-        self.assertEqual(by_path["ART.TXT"]["description_source"], "EXTRA.LST")
-        self.assertEqual(by_path["ART.TXT"]["sha1"], sha1sums(self.folder)["ART.TXT"])
+        self.assertEqual(by_path["ART.ZIP"]["description_source"], "FILE_ID.DIZ")
+        self.assertEqual(by_path["PAGE.HTM"]["description_source"], "EXTRA.LST")
+        self.assertEqual(by_path["ART.ZIP"]["sha1"], sha1sums(self.folder)["ART.ZIP"])
 
     def test_json_passes_json_tool_and_gives_every_text_back(self):
         out, data = self.export("json")
@@ -126,8 +141,10 @@ class Exports(unittest.TestCase):
             shown = file["description"]["text"] if file["description"] else ""
             self.assertEqual(shown, DESCRIBED.get(path, ""), path)
         # Every candidate with its source, the chosen first.
-        self.assertEqual([(d["text"], d["source"]) for d in files["ART.TXT"]["descriptions"]],
-                         [(TRICKY, {"kind": "list", "name": "EXTRA.LST"})])
+        self.assertEqual([(d["text"], d["source"]) for d in files["ART.ZIP"]["descriptions"]],
+                         [(TRICKY, {"kind": "archive", "name": "FILE_ID.DIZ"})])
+        self.assertEqual([(d["text"], d["source"]) for d in files["PAGE.HTM"]["descriptions"]],
+                         [(SCRIPT, {"kind": "list", "name": "EXTRA.LST"})])
         self.assertEqual([(m["path"], m["size"], m["crc32"]) for m in files["SUB/DEEP.ZIP"]["members"]],
                          [("DEEP.EXE", len(DEEP_EXE), "%08x" % zlib.crc32(DEEP_EXE)),
                           ("FILE_ID.DIZ", 16, "%08x" % zlib.crc32(b"From the archive"))])
@@ -139,7 +156,7 @@ class Exports(unittest.TestCase):
         self.assertEqual(len(objects), self.files)
         page = next(o for o in objects if o["path"] == "PAGE.HTM")
         self.assertEqual(page["volume"]["label"], LABEL)
-        art = next(o for o in objects if o["path"] == "ART.TXT")
+        art = next(o for o in objects if o["path"] == "ART.ZIP")
         self.assertEqual((art["volume"]["name"], art["description"]["text"]), ("SW9", TRICKY))
 
     def test_dat_is_well_formed_and_its_checksums_are_sha1sums(self):
