@@ -124,6 +124,21 @@ TEST(BoxindexInside, EveryKindGivesItsMembersDescriptionAndChecksums)
     EXPECT_EQ(members, tool_checksums(scratch / "members"));
 }
 
+// The example box's archives are real ones of the old formats, so boxindex add of its
+// diskettes reads every member and warns of nothing.
+TEST(BoxindexInside, TheExampleBoxsArchivesAreReadWhole)
+{
+    ScratchDir scratch;
+    fs::path const diskettes = fs::path(SUITE_SOURCE_DIR) / "examples" / "diskettes";
+    RunResult run = boxindex(scratch, { "add", "box.db", (diskettes / "SW7").string(), (diskettes / "SW8").string() });
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(catalogue_rows(scratch / "box.db",
+                  "SELECT f.path, f.archive_format, m.path, m.size, m.date FROM member AS m"
+                  " JOIN file AS f ON f.id = m.file_id ORDER BY f.path"),
+        "DISKCAT.ZIP|ZIP|DISKCAT.DOC|16|1987-03-17 12:00:00\nLABELER.ARC|ARC|LABELER.DOC|58|1989-06-30 12:00:00\n");
+}
+
 TEST(BoxindexInside, ImdAndTeleDiskImagesGiveTheRowsOfTheirRawImage)
 {
     ScratchDir scratch;
