@@ -148,6 +148,26 @@ TEST(Flow, AnImageOfTheBoxIsTakenAsItIsRunAfterRun)
         scratch.keep();
 }
 
+// The listing holds the root directory alone: a names every subdirectory of the image it
+// left out, a hidden one too, though its listing does not show it.
+TEST(Flow, ASubdirectoryLeftOutIsNamedHiddenOrNot)
+{
+    ASSERT_NO_FATAL_FAILURE(expect_flow_tools());
+    ScratchDir scratch;
+    copy_example(scratch);
+    ASSERT_NO_FATAL_FAILURE(make_own_image(scratch, "SW7", "the user's own file\r\n"));
+    RunResult made = run_shell(scratch.path(), "mmd -i SW7.img ::SRC ::SECRET && mattrib -i SW7.img +h ::SECRET");
+    ASSERT_EQ(made.status, 0) << made.errors;
+
+    RunResult run = run_flow(scratch);
+    ASSERT_EQ(run.status, 0) << run.output << run.errors;
+    EXPECT_EQ(run.errors,
+        "a: SW7: SRC\\ not listed (subdirectories: boxindex catalogues them)\n"
+        "a: SW7: SECRET\\ not listed (subdirectories: boxindex catalogues them)\n");
+    if (HasFailure())
+        scratch.keep();
+}
+
 TEST(Flow, AVolumeWithNeitherImageNorFolderStopsTheFlowBeforeItWritesAnything)
 {
     ASSERT_NO_FATAL_FAILURE(expect_flow_tools());
