@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -41,7 +42,8 @@ namespace {
         bool replace;
         std::string piece; // the buffer images are hashed through, kept from image to image
         std::uint64_t files { 0 };
-        std::uint64_t invalid_names { 0 };
+        // By the charset they were read in: a folder's names are read as UTF-8.
+        std::map<std::string, std::uint64_t> invalid_names;
         DatabaseResult catalogue_failure;
         InsideSettings inside {};
         InsideCounts inside_counts {};
@@ -208,7 +210,8 @@ namespace {
         outcome = store(run, volume, contents.files);
         if (outcome == Outcome::added) {
             run.files += contents.files.size();
-            run.invalid_names += contents.invalid_names;
+            if (contents.invalid_names > 0)
+                run.invalid_names[volume.charset] += contents.invalid_names;
         }
         return outcome;
     }
@@ -253,12 +256,12 @@ int run_add(common::Reporter& report, CommandLine const& line)
         held.failed())
         report.fail("open", common::shown_name(catalogue), held.message);
     std::uint64_t refused = 0;
-    std::uint64_t invalid_names = 0;
+    std::map<std::string, std::uint64_t> invalid_names;
     std::vector<std::string> inside_lines;
     {
         AddRun run { report, database, CatalogueWriter { database },
             ProgressLine { !line.has("--quiet") && platform::stream_is_terminal(standard_error) }, Decoder { *charset }, ImageReader {},
-            line.value("--charset") ? charset : std::nullopt, line.has("--replace"), {}, 0, 0, {} };
+            line.value("--charset") ? charset : std::nullopt, line.has("--replace"), {}, 0, {}, {} };
         run.inside.unar_present = unar_installed(run.inside.unar);
         std::size_t const items = line.operands.size() - 1;
         // The sizes are for the progress line alone: a run without one opens each image once.
@@ -276,7 +279,7 @@ int run_add(common::Reporter& report, CommandLine const& line)
         }
         run.progress.update(items, items, run.files, bytes_read, bytes, true);
         run.progress.clear();
-        invalid_names = run.invalid_names;
+        invalid_names = std::move(run.invalid_names);
         inside_lines = inside_warnings(run.inside_counts, run.inside.limits);
         if (run.unreadable_files > 0)
             inside_lines.push_back(counted(run.unreadable_files, "file", "files")
@@ -285,9 +288,9 @@ int run_add(common::Reporter& report, CommandLine const& line)
     CatalogueCounts counts;
     if (DatabaseResult counted_up = count_catalogue(database, counts); counted_up.failed())
         report.fail("read", common::shown_name(catalogue), counted_up.message);
-    if (invalid_names > 0)
-        common::tell_warning(tool, counted(invalid_names, "name is", "names are") + " not valid "
-                + std::string(charset_name(*charset)) + ": kept as read, shown with U+FFFD");
+    for (auto const& [read_as, count] : invalid_names)
+        common::tell_warning(tool, counted(count, "name is", "names are") + " not valid " + read_as
+                + ": kept as read, shown with U+FFFD");
     for (std::string const& warning : inside_lines)
         common::tell_warning(tool, warning);
     common::write_console_line(report, summary_line(counts, refused, "image"));

@@ -156,3 +156,15 @@ TEST(BoxindexAdd, ProgressLineRewritesItselfOnATerminalOnly)
     RunResult off_terminal = run_shell(scratch.path(), add + " --replace box.db SW7.img SW8.img");
     EXPECT_EQ(off_terminal.errors, "");
 }
+
+TEST(BoxindexAdd, NamesNotValidInTheirCharsetAreCountedAndKeptAsRead)
+{
+    ScratchDir scratch;
+    fs::create_directories(scratch / "folder");
+    write_file(scratch / "folder" / "CAF\xe9.TXT", "latin-1 name on a UTF-8 host");
+    RunResult run = boxindex(scratch, { "add", "box.db", "folder" });
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.errors, "boxindex: warning: 1 name is not valid utf-8: kept as read, shown with U+FFFD\n");
+    EXPECT_EQ(catalogue_rows(scratch / "box.db", "SELECT path, hex(path_bytes) FROM file"),
+        "CAF\xef\xbf\xbd.TXT|434146E92E545854\n");
+}
