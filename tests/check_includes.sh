@@ -18,6 +18,11 @@ declare -A layer_allows=(
   [frames]='common/formats|common/io|common/cli|platform'    # the run of one family of tools
 )
 every_layer="common/($(IFS='|'; echo "${layers[*]}"))"
+# The project's root is on every target's include path, so <lists/x.h> builds as well as
+# "lists/x.h": an angled include that begins with one of the project's folders is one of
+# its files, and is held to the same rule.
+folders=$(cd "$root" && for d in */; do printf '%s|' "${d%/}"; done)
+project_include="^[[:space:]]*#[[:space:]]*include[[:space:]]*(\"|<(${folders%|})/)"
 for dir in "$root"/*/; do
   folder=$(basename "$dir")
   [ -f "$dir/CMakeLists.txt" ] || continue
@@ -46,13 +51,14 @@ for dir in "$root"/*/; do
     while IFS= read -r line; do
       echo "${source#"$root"/}: $line"
       status=1
-    done < <(grep -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$source" |
-      grep -Ev "^[[:space:]]*#[[:space:]]*include[[:space:]]*\"($own)/[^/\"]+\"")
+    done < <(grep -E "$project_include" "$source" |
+      grep -Ev "^[[:space:]]*#[[:space:]]*include[[:space:]]*(\"($own)/[^/\"]+\"|<($own)/[^/>]+>)")
     # A source left behind by a move includes headers that are gone (a header the build
     # makes from a template NAME.in counts as there).
     while IFS= read -r header; do
       [ -f "$root/$header" ] || [ -f "$root/$header.in" ] || { echo "${source#"$root"/}: includes $header, which is no file of the project"; status=1; }
-    done < <(sed -nE 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)".*/\1/p' "$source")
+    done < <(grep -E "$project_include" "$source" |
+      sed -nE 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]([^">]+)[">].*/\1/p')
     if [ "$folder/$sub" != platform/windows ] && grep -Eq 'windows\.h|_WIN32' "$source"; then
       echo "${source#"$root"/}: names Windows outside platform/windows/"
       status=1
