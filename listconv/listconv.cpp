@@ -130,7 +130,8 @@ int main(int argc, char** argv)
         if (!layout || *layout == lists::Layout::dir_listing)
             report.fail(std::string("no list layout ") + argv[2] + "; " + std::string(choose));
         files = 3;
-    } else if (argc != 3) {
+    } else if (argc != 3 || first == "--layout") {
+        // "--layout NAME" without the files is no input and output named --layout and NAME.
         common::end_with_usage(help);
     }
     char const* input = argv[files];
