@@ -56,7 +56,8 @@ std::string verdict_text(lists::Detection const& detection)
     return "no known layout";
 }
 
-// One line a list; status 0 when every list was recognised.
+// One line a list; status 0 when every list was recognised. A list that cannot be read
+// is told on standard error and the others are still told.
 int detect(common::Reporter const& report, int argc, char** argv)
 {
     bool every_one = true;
@@ -66,10 +67,22 @@ int detect(common::Reporter const& report, int argc, char** argv)
     for (int word = 2; word < argc; ++word) {
         std::string shown = common::shown_input_name(argv[word]);
         common::TextInput list;
-        report.check(list.open(argv[word]), "open", shown);
         lists::Detection detection;
-        report.check(lists::detect_layout(list, detection), "read", shown);
-        report.check(list.close(), "close", shown);
+        std::string_view action = "open";
+        common::Status status = list.open(argv[word]);
+        if (!status.failed()) {
+            action = "read";
+            status = lists::detect_layout(list, detection);
+        }
+        if (!status.failed()) {
+            action = "close";
+            status = list.close();
+        }
+        if (status.failed()) {
+            common::write_failure_line(tool, action, shown, common::cause_text(status));
+            every_one = false;
+            continue;
+        }
         every_one = every_one && detection.verdict == lists::Verdict::recognised;
         common::write_console_line(report, shown + ": " + verdict_text(detection));
     }
