@@ -311,7 +311,9 @@ LayoutDetector::Outcome LayoutDetector::take_execnet(std::string_view line, Read
         int P = common::find('.', line);
         taken = line.front() == ' ' && only_blanks(columns(line, P + 4, 13))
             && execnet_columns(line).fixed;
-        form = taken && date_in_column(line, execnet::dash_column - 2) && execnet_columns(line).placed;
+        // The date whose dash netconv looks for is the layout's form; a size may stand
+        // in any column before it, since netconv reads none of them.
+        form = taken && date_in_column(line, execnet::dash_column - 2);
         reading.entry_open = taken;
         reading.entry_signed = form;
         break;

@@ -305,3 +305,28 @@ TEST(LayoutDetector, ProseAnEmptyListAndATieAreNotPicked)
     EXPECT_EQ(mixed.ranked[0].layout, Layout::files_bbs);
     EXPECT_EQ(mixed.ranked[1].layout, Layout::pcboard);
 }
+
+// netconv looks only at the dash in column 27, the name from column 2 and the
+// description from column 35: a list whose sizes stand in columns of its own is read
+// without loss, and is told as an execnet list wherever its sizes stand.
+TEST(LayoutDetector, AnExecnetListIsToldWhereverItsSizesStand)
+{
+    for (std::size_t size_column : { 15u, 16u, 17u }) {
+        std::vector<std::string> lines;
+        for (int entry = 0; entry < 12; ++entry) {
+            std::string line(34, ' ');
+            std::string name = "NET" + std::to_string(entry) + ".ZIP";
+            line.replace(1, name.size(), name);
+            line.replace(size_column - 1, 6, std::to_string(100000 + 7919 * entry));
+            line.replace(24, 8, "01-02-93");
+            lines.push_back(line + "Exec description " + std::to_string(entry));
+            if (entry % 4 == 0)
+                lines.push_back(std::string(34, ' ') + "continued");
+        }
+        lists::Detection detection = detect(lines);
+        EXPECT_EQ(detection.verdict, lists::Verdict::recognised) << "sizes from column " << size_column << "\n"
+                                                                 << joined(lines);
+        EXPECT_EQ(detection.ranked[0].layout, Layout::execnet)
+            << lists::names_of(detection.ranked[0].layout).key << " " << detection.ranked[0].percent << "%";
+    }
+}
