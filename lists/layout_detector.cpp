@@ -168,6 +168,15 @@ namespace {
     {
         if (line.empty() || is_blank(line[0]))
             return false;
+        // The name's rule alone turns away the lines of the other layouts, whose first
+        // word runs past 8 bytes or holds a dot: it is looked at before the line is split
+        // into words (goal: listconv within 2.2x cat, its row of `bash bench/run.sh`).
+        std::size_t name_end = 0;
+        while (name_end < line.size() && name_end <= 8 && !is_blank(line[name_end]))
+            ++name_end;
+        std::string_view name = line.substr(0, name_end);
+        if (name.size() > 8 || (name.find('.') != std::string_view::npos && name != "." && name != ".."))
+            return false;
         ListingPart next = ListingPart::name;
         bool ok = every_word(line, [&](std::string_view word) {
             switch (next) {
