@@ -33,7 +33,7 @@ namespace {
     }
 
     std::optional<std::string> first_input_that_is(
-        std::optional<platform::FileIdentity> const& output, std::initializer_list<RunFile> inputs)
+        std::optional<platform::FileIdentity> const& output, std::span<RunFile const> inputs)
     {
         if (!output)
             return std::nullopt;
@@ -53,30 +53,51 @@ namespace {
 
 }
 
+namespace {
+
+    std::optional<std::string> output_onto(std::string_view output_name, std::span<RunFile const> inputs)
+    {
+        if (output_name.empty())
+            return std::nullopt;
+        return first_input_that_is(platform::identity_of_name(std::string(output_name)), inputs);
+    }
+
+    std::span<RunFile const> all_of(std::initializer_list<RunFile> inputs) { return { inputs.begin(), inputs.size() }; }
+
+}
+
 std::optional<std::string> output_onto_input(std::string_view output_name, std::initializer_list<RunFile> inputs)
 {
-    if (output_name.empty())
-        return std::nullopt;
-    return first_input_that_is(platform::identity_of_name(std::string(output_name)), inputs);
+    return output_onto(output_name, all_of(inputs));
 }
 
 std::optional<std::string> standard_output_onto_input(std::initializer_list<RunFile> inputs)
 {
-    return first_input_that_is(regular_stream(1), inputs);
+    return first_input_that_is(regular_stream(1), all_of(inputs));
 }
 
 bool standard_output_is_a_file() { return regular_stream(1).has_value(); }
 
 void refuse_standard_output_onto_input(Reporter const& report, std::initializer_list<RunFile> inputs)
 {
-    if (auto cause = standard_output_onto_input(inputs))
-        report.fail("write", "standard output", *cause);
+    refuse_standard_output_onto_input(report, all_of(inputs));
 }
 
 void refuse_output_onto_input(
     Reporter const& report, std::string_view output_name, std::initializer_list<RunFile> inputs)
 {
-    if (auto cause = output_onto_input(output_name, inputs))
+    refuse_output_onto_input(report, output_name, all_of(inputs));
+}
+
+void refuse_standard_output_onto_input(Reporter const& report, std::span<RunFile const> inputs)
+{
+    if (auto cause = first_input_that_is(regular_stream(1), inputs))
+        report.fail("write", "standard output", *cause);
+}
+
+void refuse_output_onto_input(Reporter const& report, std::string_view output_name, std::span<RunFile const> inputs)
+{
+    if (auto cause = output_onto(output_name, inputs))
         report.fail("create", shown_name(output_name), *cause);
 }
 

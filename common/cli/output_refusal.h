@@ -7,6 +7,7 @@
 
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -45,5 +46,10 @@ bool standard_output_is_a_file();
 void refuse_standard_output_onto_input(Reporter const& report, std::initializer_list<RunFile> inputs);
 void refuse_output_onto_input(
     Reporter const& report, std::string_view output_name, std::initializer_list<RunFile> inputs);
+
+// The same for a run whose files are known only as it runs (the images and lists of a
+// command line, the images a catalogue names).
+void refuse_standard_output_onto_input(Reporter const& report, std::span<RunFile const> inputs);
+void refuse_output_onto_input(Reporter const& report, std::string_view output_name, std::span<RunFile const> inputs);
 
 }
