@@ -1,5 +1,6 @@
 #include "boxindex/add_command.h"
 
+#include "boxindex/catalogue_files.h"
 #include "boxindex/catalogue_schema.h"
 #include "boxindex/catalogue_summary.h"
 #include "boxindex/catalogue_writer.h"
@@ -243,6 +244,7 @@ int run_add(common::Reporter& report, CommandLine const& line)
         }
     }
     std::string const& catalogue = line.operands[0];
+    refuse_standard_output_onto_files(report, catalogue, std::span(line.operands).subspan(1), "image");
     Database database;
     std::string cause;
     if (!open_catalogue(database, catalogue, CatalogueUse::write, cause))

@@ -1,3 +1,4 @@
+#include "boxindex/catalogue_files.h"
 #include "boxindex/export_command.h"
 
 #include "boxindex/catalogue_schema.h"
@@ -42,6 +43,7 @@ int run_export(common::Reporter& report, CommandLine const& line)
     std::string const& catalogue_path = line.operands[0];
     std::string const& format = line.operands[1];
     std::string const& output_path = line.operands[2];
+    refuse_standard_output_onto_files(report, catalogue_path, std::span(&output_path, 1), "output");
     if (format == "index")
         return run_export_index(report, line);
     if (format != "html" && format != "csv" && format != "json" && format != "dat")
@@ -55,7 +57,7 @@ int run_export(common::Reporter& report, CommandLine const& line)
     // the write-ahead log of one in that mode.
     common::refuse_output_onto_input(report, output_path,
         { { catalogue_path, "catalogue" }, { catalogue_path + "-journal", "catalogue's journal" },
-            { catalogue_path + "-wal", "catalogue's journal" } });
+            { catalogue_path + "-wal", "catalogue's journal" }, { "" } });
 
     // The whole catalogue is read before the output is made, so a catalogue that cannot
     // be read leaves the output as it was.
@@ -64,6 +66,7 @@ int run_export(common::Reporter& report, CommandLine const& line)
     std::string const shown_catalogue = common::shown_name(catalogue_path);
     if (!open_catalogue(database, catalogue_path, CatalogueUse::read, cause))
         report.fail("open", shown_catalogue, cause);
+    refuse_output_onto_catalogued_image(report, database, catalogue_path, output_path);
     CatalogueView view;
     view.name = catalogue_title(catalogue_path);
     if (DatabaseResult read = read_catalogue_view(database, view); read.failed())

@@ -1,3 +1,4 @@
+#include "boxindex/catalogue_files.h"
 #include "boxindex/export_index.h"
 
 #include "boxindex/catalogue_schema.h"
@@ -104,11 +105,12 @@ int run_export_index(common::Reporter& report, CommandLine const& line)
     }
     if (line.has("--lines"))
         report.fail("--lines is an option of the json format only");
-    common::refuse_output_onto_input(report, output_path, { { catalogue, "catalogue" } });
+    common::refuse_output_onto_input(report, output_path, { { catalogue, "catalogue" }, { "" } });
     Database database;
     std::string cause;
     if (!open_catalogue(database, catalogue, CatalogueUse::read, cause))
         report.fail("open", common::shown_name(catalogue), cause);
+    refuse_output_onto_catalogued_image(report, database, catalogue, output_path);
     // The whole index is made before the output is, so a catalogue that cannot be read
     // leaves the output as it was.
     std::string text;

@@ -1,3 +1,4 @@
+#include "boxindex/catalogue_files.h"
 #include "boxindex/lists_command.h"
 
 #include "boxindex/catalogue_schema.h"
@@ -235,6 +236,7 @@ int run_lists(common::Reporter& report, CommandLine const& line)
         }
     }
     std::string const& catalogue = line.operands[0];
+    refuse_standard_output_onto_files(report, catalogue, std::span(line.operands).subspan(1), "list");
     Database database;
     std::string cause;
     if (!open_catalogue(database, catalogue, CatalogueUse::write, cause))

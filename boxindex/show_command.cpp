@@ -1,3 +1,4 @@
+#include "boxindex/catalogue_files.h"
 #include "boxindex/show_command.h"
 
 #include "boxindex/catalogue_schema.h"
@@ -93,6 +94,7 @@ int run_show(common::Reporter& report, CommandLine const& line)
     std::optional<std::string> word;
     if (line.operands.size() > 1)
         word = line.operands[1];
+    refuse_standard_output_onto_files(report, catalogue);
     Database database;
     std::string cause;
     if (!open_catalogue(database, catalogue, CatalogueUse::read, cause))

@@ -1,3 +1,4 @@
+#include "boxindex/catalogue_files.h"
 #include "boxindex/verify_command.h"
 
 #include "boxindex/catalogue_schema.h"
@@ -114,6 +115,11 @@ int run_verify(common::Reporter& report, CommandLine const& line)
     std::vector<CataloguedImage> images;
     if (DatabaseResult read = catalogued_images(database, images); read.failed())
         report.fail("read", common::shown_name(catalogue), read.message);
+    // Each image is read again: one that standard output is would be changed first.
+    std::vector<std::string> image_paths;
+    for (CataloguedImage const& image : images)
+        image_paths.push_back(image.path);
+    refuse_standard_output_onto_files(report, catalogue, image_paths);
     std::vector<CataloguedImage> chosen;
     std::size_t unknown = 0;
     for (std::size_t at = 1; at < line.operands.size(); ++at) {

@@ -51,10 +51,6 @@ namespace {
         return std::nullopt;
     }
 
-}
-
-namespace {
-
     std::optional<std::string> output_onto(std::string_view output_name, std::span<RunFile const> inputs)
     {
         if (output_name.empty())

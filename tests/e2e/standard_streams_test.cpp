@@ -9,6 +9,7 @@
 //
 // The tables that cover every program check that each program of the build has its
 // rows; they run against the Windows programs under Wine too (scripts/test-windows.sh).
+#include "tests/support/diskette_images.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch.h"
 
@@ -52,16 +53,21 @@ void expect_a_row_for_every_program(std::vector<Row> const& rows, std::map<std::
         EXPECT_TRUE(tools.contains(program) || without.contains(program)) << program << " has no row in this table";
 }
 
-// boxindex is a program of commands, each with its own files: its rows are still to
-// come, one for each command.
-std::pair<std::string const, std::string> const boxindex_without_commands { "boxindex", "rows still to come" };
-
-// Every file a row may name, each holding the list, so that none is empty by chance.
-void write_run_files(ScratchDir const& scratch)
+// Every file a row may name, each holding the list, so that none is empty by chance;
+// for boxindex also the catalogue box.db of the image SW7.img.
+void write_run_files(ScratchDir const& scratch, std::string const& tool)
 {
     for (std::string name : { "in.txt", "afil", "bbs.seq", "idx.seq", "out.rnd", "bbsout.rnd", "idx.rnd", "bbs.rnd" })
         write_file(scratch / name, list);
+    if (tool != "boxindex")
+        return;
+    make_fat_image(scratch.path(), "SW7.img", "", "-v SW7");
+    RunResult added = run_shell(scratch.path(), command("boxindex", " add --quiet box.db SW7.img > /dev/null"));
+    ASSERT_EQ(added.status, 0) << added.errors;
 }
+
+// boxindex has no Windows build: its rows run where it is.
+bool runs_here(std::string const& tool) { return std::filesystem::exists(programs_under_test().path_of(tool)); }
 
 }
 
@@ -103,10 +109,19 @@ TEST(StandardStreams, StandardOutputOntoAnInputIsRefusedBeforeAnythingIsWritten)
             "tagmerg8" + refused + "the input file bbs.rnd\nRuntime error 005 at 0002:0007.\r\n", 5 },
         { "tagmerge", " idx.rnd bbs.rnd out.rnd < answer R answer",
             "tagmerge" + refused + "the file of standard input\nRuntime error 005 at 0002:0007.\r\n", 5 },
+        // Each command's files: the catalogue, the images and lists it reads, and the
+        // images the catalogue names, which verify reads again.
+        { "boxindex", " show box.db R box.db", "boxindex" + refused + "the catalogue file box.db\n" },
+        { "boxindex", " add box.db SW7.img R box.db", "boxindex" + refused + "the catalogue file box.db\n" },
+        { "boxindex", " add box.db SW7.img R SW7.img", "boxindex" + refused + "the image file SW7.img\n" },
+        { "boxindex", " lists box.db in.txt R in.txt", "boxindex" + refused + "the list file in.txt\n" },
+        { "boxindex", " verify box.db R SW7.img", "boxindex" + refused + "the image file SW7.img\n" },
+        { "boxindex", " export box.db csv out.csv R box.db", "boxindex" + refused + "the catalogue file box.db\n" },
     };
-    expect_a_row_for_every_program(rows,
-        { { "slashfix", "learns its inputs from its answers: its own test below" }, boxindex_without_commands });
+    expect_a_row_for_every_program(rows, { { "slashfix", "learns its inputs from its answers: its own test below" } });
     for (auto const& row : rows) {
+        if (!runs_here(row.tool))
+            continue;
         for (std::string redirection : { ">>", "1<>" }) {
             std::string words = row.words;
             words.replace(words.find(" R "), 3, " " + redirection + " ");
@@ -114,7 +129,7 @@ TEST(StandardStreams, StandardOutputOntoAnInputIsRefusedBeforeAnythingIsWritten)
             ScratchDir scratch;
             // Kept small: without the refusal an input past one read buffer would run
             // until the disk is full.
-            write_run_files(scratch);
+            write_run_files(scratch, row.tool);
             write_file(scratch / "answer", row.tool.starts_with("tagmerg") ? "B\r\n" : "1\r\n");
             auto before = files_of(scratch.path());
             RunResult result = run_shell(scratch.path(), command(row.tool, words));
@@ -156,15 +171,18 @@ TEST(StandardStreams, StandardOutputOntoTheRunsOwnOutputIsRefused)
         { "slashfix", " < answer R", "out.txt", "in.txt\r\nout.txt\r\n" },
         { "tagmerge", " idx.rnd bbs.rnd out.rnd < answer R", "out.rnd", "B\r\n", 5 },
         { "tagmerg8", " idx.rnd bbs.rnd out.rnd < answer R", "out.rnd", "B\r\n", 5 },
+        { "boxindex", " export box.db csv out.csv R", "out.csv" },
     };
-    expect_a_row_for_every_program(rows, { { "labelrun", "names no output of its own" }, boxindex_without_commands });
+    expect_a_row_for_every_program(rows, { { "labelrun", "names no output of its own" } });
     for (auto const& row : rows) {
+        if (!runs_here(row.tool))
+            continue;
         for (std::string redirection : { ">", ">>", "1<>" }) {
             std::string words = row.words;
             words.replace(words.find(" R"), 2, " " + redirection + " " + row.output);
             SCOPED_TRACE(row.tool + words);
             ScratchDir scratch;
-            write_run_files(scratch);
+            write_run_files(scratch, row.tool);
             write_file(scratch / row.output, "kept\r\n");
             write_file(scratch / "answer", row.answer);
             auto expected = files_of(scratch.path());
@@ -213,12 +231,16 @@ TEST(StandardStreams, ACreatedFileThatStandardInputReadsIsRefused)
         // The runtime-error line follows on standard output.
         { "tagmerge", " idx.rnd bbs.rnd out.rnd < out.rnd", "out.rnd", "B\r\n", 5 },
         { "tagmerg8", " idx.rnd bbs.rnd out.rnd < out.rnd", "out.rnd", "B\r\n", 5 },
+        // The one file boxindex creates anew.
+        { "boxindex", " export box.db csv out.csv < out.csv", "out.csv", list },
     };
-    expect_a_row_for_every_program(rows, { { "labelrun", "names no output of its own" }, boxindex_without_commands });
+    expect_a_row_for_every_program(rows, { { "labelrun", "names no output of its own" } });
     for (auto const& row : rows) {
+        if (!runs_here(row.tool))
+            continue;
         SCOPED_TRACE(row.tool + row.words);
         ScratchDir scratch;
-        write_run_files(scratch);
+        write_run_files(scratch, row.tool);
         write_file(scratch / row.input, row.bytes);
         auto before = files_of(scratch.path());
         RunResult result = run_shell(scratch.path(), command(row.tool, row.words));
@@ -254,7 +276,8 @@ TEST(StandardStreams, AStandardInputThatCannotBeReadEndsTheRunBeforeAnyOutputIsC
         { "tagmerge", " idx.rnd bbs.rnd out.txt", 103, true },
         { "tagmerg8", " idx.rnd bbs.rnd out.txt", 103, true },
     };
-    expect_a_row_for_every_program(rows, { boxindex_without_commands });
+    expect_a_row_for_every_program(rows,
+        { { "boxindex", "reads no standard input: a list or an image named /dev/stdin is refused as no regular file" } });
     for (auto const& row : rows) {
         // Under Wine a closed standard input reads as "Invalid argument": the programs
         // that read answers report that cause at their first read, before any output.
@@ -262,7 +285,7 @@ TEST(StandardStreams, AStandardInputThatCannotBeReadEndsTheRunBeforeAnyOutputIsC
             continue;
         SCOPED_TRACE(row.tool + row.words);
         ScratchDir scratch;
-        write_run_files(scratch);
+        write_run_files(scratch, row.tool);
         write_file(scratch / "out.txt", "kept\r\n");
         auto before = files_of(scratch.path());
         RunResult result = run_shell(scratch.path(), command(row.tool, row.words + " <&-"));

@@ -213,7 +213,12 @@ class Refusals(unittest.TestCase):
         cls.work = os.path.join(WORK, "refusals")
         os.makedirs(cls.work, exist_ok=True)
         cls.catalogue = os.path.join(cls.work, "box.db")
-        Catalogue(CATALOGUE_MAKE, cls.catalogue).close()
+        # An image the catalogue names: an export written over it would lose the diskette.
+        catalogue = Catalogue(CATALOGUE_MAKE, cls.catalogue)
+        catalogue.add_volume("SW1", "SW1.img", file_system="FAT12")
+        catalogue.close()
+        with open(os.path.join(cls.work, "SW1.img"), "wb") as file:
+            file.write(b"\xeb\x3c\x90 the diskette")
         os.symlink("box.db", os.path.join(cls.work, "link.db"))
         with open(os.path.join(cls.work, "notes.txt"), "w") as file:
             file.write("not a catalogue\n")
@@ -224,6 +229,8 @@ class Refusals(unittest.TestCase):
             (["export", "box.db", "csv", "box.db"], "cannot create box.db: it is the catalogue file box.db"),
             (["export", "box.db", "dat", "./box.db"], "cannot create ./box.db: it is the catalogue file box.db"),
             (["export", "box.db", "json", "link.db"], "cannot create link.db: it is the catalogue file box.db"),
+            (["export", "box.db", "csv", "SW1.img"], "cannot create SW1.img: it is the image file SW1.img"),
+            (["export", "box.db", "index", "./SW1.img"], "cannot create ./SW1.img: it is the image file SW1.img"),
             (["export", "box.db", "pdf", "out"], "unknown export format pdf: html, csv, json, dat or index"),
             (["export", "--charset", "cp437", "box.db", "csv", "out"], "csv is written in UTF-8 only, not cp437"),
             (["export", "--lines", "box.db", "csv", "out"], "--lines is an option of the json format only"),
@@ -232,7 +239,7 @@ class Refusals(unittest.TestCase):
             (["export", "box.db", "html", "no/such/out"], "cannot create no/such/out: No such file or directory"),
             (["export", "box.db", "html", "/dev/full"], "cannot write /dev/full: No space left on device"),
         ]
-        before = {name: read(os.path.join(work, name)) for name in ("box.db", "notes.txt")}
+        before = {name: read(os.path.join(work, name)) for name in ("box.db", "notes.txt", "SW1.img")}
         for words, message in cases:
             with self.subTest(words=words):
                 done = subprocess.run([BOXINDEX, *words], cwd=work, capture_output=True)
