@@ -229,7 +229,10 @@ NameAndCounter name_and_counter(std::string_view line)
     Byte end = begin + line.size();
     Byte name_end = word_end(begin, end);
     Byte second = past_blanks(name_end, end);
-    return { text_of(begin, name_end), is_counter(second, word_end(second, end)) };
+    // Most second words are no counter by their first byte, and are not scanned (goal:
+    // listconv within 2.2x cat, its row of `bash bench/run.sh`).
+    bool counter = second < end && *second == '[' && is_counter(second, word_end(second, end));
+    return { text_of(begin, name_end), counter };
 }
 
 bool looks_like_entry(std::string_view text)

@@ -134,8 +134,20 @@ namespace {
             || common::columns_hold(line, 1, " Directory of") || common::columns_hold(line, 1, "Directory of")
             || common::columns_hold(line, 1, "Total files listed"))
             return true;
-        // A summary: blanks, a number, then "file(s)", "dir(s)" or "bytes".
-        std::size_t at = line.find_first_not_of(' ');
+        // A summary: blanks, a number, then "file(s)", "dir(s)" or "bytes". The blanks
+        // are passed eight at a time, since every continuation line of the other layouts
+        // comes here (goal: listconv within 2.2x cat, its row of `bash bench/run.sh`).
+        std::size_t at = 0;
+        constexpr std::uint64_t eight_blanks = 0x2020202020202020;
+        for (std::uint64_t eight; line.size() - at >= 8; at += 8) {
+            std::memcpy(&eight, line.data() + at, 8);
+            if (eight != eight_blanks)
+                break;
+        }
+        while (at < line.size() && line[at] == ' ')
+            ++at;
+        if (at == line.size())
+            at = std::string_view::npos;
         if (at == 0 || at == std::string_view::npos || !common::is_digit(line[at]))
             return false;
         std::size_t end = line.find(' ', at);
