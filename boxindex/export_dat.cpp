@@ -2,6 +2,8 @@
 
 #include "boxindex/export_text.h"
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 #include <unordered_set>
 
@@ -71,6 +73,28 @@ namespace {
         xml += '"';
     }
 
+    void put_rom(std::string& xml, std::string_view name, std::uint64_t size, std::string_view crc32,
+        std::string_view md5, std::string_view sha1)
+    {
+        xml += "\t\t<rom";
+        put_attribute(xml, "name", name);
+        put_attribute(xml, "size", std::to_string(size));
+        if (!crc32.empty())
+            put_attribute(xml, "crc", crc32);
+        if (!md5.empty())
+            put_attribute(xml, "md5", md5);
+        if (!sha1.empty())
+            put_attribute(xml, "sha1", sha1);
+        xml += "/>\n";
+    }
+
+    // The image file's name as the catalogue holds its path, without the folders.
+    std::string_view file_name_of(std::string_view path)
+    {
+        std::size_t const slash = path.rfind('/');
+        return slash == std::string_view::npos ? path : path.substr(slash + 1);
+    }
+
     // DAT tools take a game's name for its set, so two volumes of one name would make one
     // set of both: a later one is told apart as "NAME (2)", "NAME (3)", ...
     std::string unique_name(std::string const& name, std::unordered_set<std::string>& used)
@@ -100,17 +124,14 @@ std::string export_dat(CatalogueView const& catalogue)
         put_attribute(xml, "name", unique_name(volume.image_name, game_names));
         xml += ">\n";
         put_element(xml, "\t\t", "description", shown_volume_name(volume));
-        for (auto const& file : volume.files) {
-            xml += "\t\t<rom";
-            put_attribute(xml, "name", file.path);
-            put_attribute(xml, "size", std::to_string(file.size));
-            if (!file.crc32.empty())
-                put_attribute(xml, "crc", file.crc32);
-            if (!file.md5.empty())
-                put_attribute(xml, "md5", file.md5);
-            if (!file.sha1.empty())
-                put_attribute(xml, "sha1", file.sha1);
-            xml += "/>\n";
+        // A published DAT of diskettes checks the image file itself; a folder has no
+        // image file, so each of its files stands in its place.
+        if (volume.file_system == "folder") {
+            for (auto const& file : volume.files)
+                put_rom(xml, file.path, file.size, file.crc32, file.md5, file.sha1);
+        } else {
+            put_rom(xml, file_name_of(volume.image_path), volume.image_size.value_or(0), volume.crc32, volume.md5,
+                volume.sha1);
         }
         xml += "\t</game>\n";
     }

@@ -1,10 +1,12 @@
 """boxindex export, read back by the tools each format is meant for: CSV by Python's csv
-module, JSON by json.tool, the DAT by xmllint with its checksums against sha1sum's, the
+module, JSON by json.tool, the DAT by xmllint with its checksums against sha1sum's (of the
+image file for an image, of each file for a folder given as a diskette), the
 page by an HTML parser. Every text must come back exactly: CP437 box drawing, a quote, a
 comma, a line break, < and &.
 
 Usage: check_exports.py BOXINDEX CATALOGUE_MAKE WORK_DIR"""
 import csv
+import hashlib
 import html
 import html.parser
 import io
@@ -95,6 +97,14 @@ class Exports(unittest.TestCase):
         # checksums, the members and descriptions of its archives; a list through lists;
         # a second volume, with a label no folder has, through SQL.
         run("add", "--quiet", "--charset", "cp437", cls.catalogue, cls.folder, quiet_stdout=True)
+        # A real diskette image beside it, made by mtools.
+        cls.image = os.path.join(WORK, "SW11.IMG")
+        readme = os.path.join(WORK, "README.TXT")
+        with open(readme, "wb") as file:
+            file.write(b"Read me first\r\n")
+        subprocess.run(["mformat", "-C", "-f", "1440", "-v", "SW11", "-i", cls.image, "::"], check=True)
+        subprocess.run(["mcopy", "-i", cls.image, readme, "::README.TXT"], check=True)
+        run("add", "--quiet", cls.catalogue, cls.image, quiet_stdout=True)
         catalogue = Catalogue(CATALOGUE_MAKE, cls.catalogue, existing=True)
         labelled = catalogue.add_volume("SW10", "images/SW10.img", label=LABEL, serial=0x1A2B3C4D,
                                         file_system="FAT12")
@@ -104,7 +114,7 @@ class Exports(unittest.TestCase):
         with open(extra, "wb") as file:
             file.write(b"PAGE.HTM           77  03-17-87  " + SCRIPT.encode() + b"\r\n")
         run("lists", "--layout", "pcboard", cls.catalogue, extra, quiet_stdout=True)
-        cls.files = len(FOLDER_FILES) + 1
+        cls.files = len(FOLDER_FILES) + 2
 
     def export(self, format, *options):
         out = os.path.join(WORK, "out." + format + "".join(options))
@@ -121,7 +131,7 @@ class Exports(unittest.TestCase):
         for row in rows:
             self.assertEqual(row["description"], DESCRIBED.get(row["path"], ""), row["path"])
         by_path = {row["path"]: row for row in rows}
-        self.assertEqual(set(by_path), set(FOLDER_FILES) | {"PAGE.HTM"})
+        self.assertEqual(set(by_path), set(FOLDER_FILES) | {"PAGE.HTM", "README.TXT"})
         self.assertEqual(by_path["PAGE.HTM"]["label"], LABEL)
         self.assertEqual(by_path["PAGE.HTM"]["serial"], "1A2B-3C4D")
         self.assertEqual(by_path["SUB/DEEP.ZIP"]["members"], "2")
@@ -164,15 +174,23 @@ class Exports(unittest.TestCase):
         subprocess.run(["xmllint", "--noout", "--nonet", out], check=True)
         root = ElementTree.parse(out).getroot()
         games = {game.get("name"): game for game in root.iter("game")}
-        self.assertEqual(set(games), {"SW9", "SW10"})
+        self.assertEqual(set(games), {"SW9", "SW10", "SW11"})
         self.assertEqual(games["SW10"].find("description").text, LABEL)
+        # An image is one rom: the image file, as a published DAT of diskettes gives it.
+        image_sha1 = subprocess.run(["sha1sum", "--", self.image], capture_output=True, check=True,
+                                    text=True).stdout[:40]
+        image = read(self.image)
+        self.assertEqual([rom.attrib for rom in games["SW11"].iter("rom")],
+                         [{"name": "SW11.IMG", "size": str(len(image)), "crc": "%08x" % zlib.crc32(image),
+                           "md5": hashlib.md5(image).hexdigest(), "sha1": image_sha1}])
+        self.assertEqual([rom.get("name") for rom in games["SW10"].iter("rom")], ["SW10.img"])
+        # A folder has no image file: each of its files is a rom.
         sums = sha1sums(self.folder)
         roms = {rom.get("name"): rom for rom in games["SW9"].iter("rom")}
         self.assertEqual(set(roms), set(sums))
         for name, rom in roms.items():
             self.assertEqual(rom.get("sha1"), sums[name], name)
             self.assertEqual(int(rom.get("size")), len(FOLDER_FILES[name]), name)
-        self.assertEqual([rom.attrib for rom in games["SW10"].iter("rom")], [{"name": "PAGE.HTM", "size": "77"}])
 
     def test_page_shows_every_text_as_text(self):
         _, data = self.export("html")
@@ -201,7 +219,7 @@ class Exports(unittest.TestCase):
 
         cells = Cells()
         cells.feed(page)
-        self.assertEqual(sorted(cells.cells), sorted([DESCRIBED.get(path, "") for path in [*FOLDER_FILES, "PAGE.HTM"]]))
+        self.assertEqual(sorted(cells.cells), sorted([DESCRIBED.get(path, "") for path in [*FOLDER_FILES, "PAGE.HTM", "README.TXT"]]))
         self.assertIn("<h2>" + html.escape(LABEL) + "</h2>", page)
 
 

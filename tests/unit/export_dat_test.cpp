@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <string>
 
-TEST(ExportDat, AGameAVolumeAndARomAFileWithTheChecksumsHeld)
+// An image is one rom, as published DATs of diskettes give it; a folder has no image
+// file, so each of its files is a rom.
+TEST(ExportDat, AnImageIsItsOwnRomAndAFolderARomAFile)
 {
     std::string const expected = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                                  "<!DOCTYPE datafile PUBLIC \"-//Logiqx//DTD ROM Management Datafile//EN\" "
@@ -17,10 +19,9 @@ TEST(ExportDat, AGameAVolumeAndARomAFileWithTheChecksumsHeld)
                                  "\t</header>\n"
                                  "\t<game name=\"SW7\">\n"
                                  "\t\t<description>SHAREWARE 7</description>\n"
-                                 "\t\t<rom name=\"UTILS/DISKCAT.ZIP\" size=\"1234\" crc=\"deadbeef\" "
-                                 "md5=\"ffffffffffffffffffffffffffffffff\" "
-                                 "sha1=\"ffffffffffffffffffffffffffffffffffffffff\"/>\n"
-                                 "\t\t<rom name=\"README\" size=\"5362\"/>\n"
+                                 "\t\t<rom name=\"SW7.img\" size=\"1474560\" crc=\"0badf00d\" "
+                                 "md5=\"0123456789abcdef0123456789abcdef\" "
+                                 "sha1=\"0123456789abcdef0123456789abcdef01234567\"/>\n"
                                  "\t</game>\n"
                                  "\t<game name=\"SW8\">\n"
                                  "\t\t<description>SW8</description>\n"
