@@ -15,7 +15,9 @@
 #include "platform/file_name.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -48,12 +50,6 @@ constexpr std::size_t date_width = 8;
 
 using common::is_digit;
 
-// The number of two digits, -1 when they are not two digits.
-int two_digit_number(char tens, char units)
-{
-    return is_digit(tens) && is_digit(units) ? (tens - '0') * 10 + (units - '0') : -1;
-}
-
 // Columns 24 to 31 of an entry hold a date in the form the volume lines pass on,
 // mm-dd-yy: a month of 1 to 12 (a blank before a single digit, as DOS writes it), a day
 // of 1 to 31 and a year of two digits, with "-" between them and no further digit in
@@ -62,11 +58,29 @@ int two_digit_number(char tens, char units)
 // lines only, which have at least 39 columns.
 bool holds_mm_dd_yy_date(std::string_view item)
 {
-    std::string_view date = item.substr(date_column - 1, date_width);
-    int month = two_digit_number(date[0] == ' ' ? '0' : date[0], date[1]);
-    int day = two_digit_number(date[3], date[4]);
-    return month >= 1 && month <= 12 && date[2] == '-' && day >= 1 && day <= 31 && date[5] == '-'
-        && two_digit_number(date[6], date[7]) >= 0 && !is_digit(item[date_column - 1 + date_width]);
+    // The eight columns are looked at as one number: their digits and dashes in one test,
+    // then the month and the day (goal: vollist within 1.5x cat, its row of
+    // `bash bench/run.sh`).
+    std::string_view date = item.substr(date_column - 1, date_width + 1);
+    static_assert(std::endian::native == std::endian::little, "the columns' first byte is the number's lowest");
+    std::uint64_t columns;
+    std::memcpy(&columns, date.data(), date_width);
+    // A blank before a single-digit month, as DOS writes it, stands for a 0.
+    if ((columns & 0xFF) == ' ')
+        columns ^= ' ' ^ '0';
+    auto bytes = [&](std::size_t at) { return static_cast<int>((columns >> (8 * at)) & 0xFF); };
+    // Digits in every column but the third and sixth, which hold dashes; a digit's high
+    // half is 3 and its low half at most 9, so that adding 6 to it leaves the 3.
+    constexpr std::uint64_t high_halves = 0xF0F000F0F000F0F0;
+    constexpr std::uint64_t digits_and_dashes = 0x3030'2D30'302D'3030;
+    constexpr std::uint64_t dash_lanes = 0x0000'FF00'00FF'0000;
+    constexpr std::uint64_t sixes = 0x0606'0006'0600'0606;
+    if ((columns & (high_halves | dash_lanes)) != (digits_and_dashes & (high_halves | dash_lanes))
+        || ((columns + sixes) & high_halves) != (digits_and_dashes & high_halves))
+        return false;
+    int month = (bytes(0) - '0') * 10 + (bytes(1) - '0');
+    int day = (bytes(3) - '0') * 10 + (bytes(4) - '0');
+    return month >= 1 && month <= 12 && day >= 1 && day <= 31 && !is_digit(date[date_width]);
 }
 
 // Columns 1 to 31 with the separators put in, then "," and the whole label. The pieces
