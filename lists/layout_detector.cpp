@@ -41,6 +41,16 @@ namespace {
         return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(at), text.end(), is_blank);
     }
 
+    // Some byte of the eight is the given one: the test for a zero byte, on the eight
+    // with that byte taken out of each.
+    bool holds_byte(std::uint64_t eight, char byte)
+    {
+        constexpr std::uint64_t ones = 0x0101010101010101;
+        constexpr std::uint64_t highs = 0x8080808080808080;
+        std::uint64_t const x = eight ^ (ones * static_cast<unsigned char>(byte));
+        return ((x - ones) & ~x & highs) != 0;
+    }
+
     // Columns first to last (from 1) of the line, as far as it reaches.
     std::string_view columns(std::string_view line, int first, int last)
     {
@@ -183,11 +193,18 @@ namespace {
         // The name's rule alone turns away the lines of the other layouts, whose first
         // word runs past 8 bytes or holds a dot: it is looked at before the line is split
         // into words (goal: listconv within 2.2x cat, its row of `bash bench/run.sh`).
+        constexpr std::size_t longest_name = 8;
+        if (line.size() > longest_name) {
+            std::uint64_t eight;
+            std::memcpy(&eight, line.data(), longest_name);
+            if (!holds_byte(eight, ' ') && !holds_byte(eight, '\t') && !is_blank(line[longest_name]))
+                return false;
+        }
         std::size_t name_end = 0;
-        while (name_end < line.size() && name_end <= 8 && !is_blank(line[name_end]))
+        while (name_end < line.size() && name_end <= longest_name && !is_blank(line[name_end]))
             ++name_end;
         std::string_view name = line.substr(0, name_end);
-        if (name.size() > 8 || (name.find('.') != std::string_view::npos && name != "." && name != ".."))
+        if (name.size() > longest_name || (name.find('.') != std::string_view::npos && name != "." && name != ".."))
             return false;
         ListingPart next = ListingPart::name;
         bool ok = every_word(line, [&](std::string_view word) {
