@@ -30,45 +30,8 @@ public:
         std::string text;
         (void)decode(bytes, text);
         return text;
-    // UTF-8 text written in a charset, for the exports whose readers expect a DOS code page.
-class Encoder {
-public:
-    explicit Encoder(Charset charset);
-    ~Encoder();
-    Encoder(Encoder const&) = delete;
-    Encoder& operator=(Encoder const&) = delete;
-
-    // The bytes of text in the charset; a character it lacks becomes '?'. False when one
-    // did.
-    bool encode(std::string_view text, std::string& bytes);
-
-private:
-    struct Converter;
-    Charset m_charset;
-    std::unique_ptr<Converter> m_converter; // none for UTF-8
-};
-
-}
-
-    Charset charset() const { return m_charset; // UTF-8 text written in a charset, for the exports whose readers expect a DOS code page.
-class Encoder {
-public:
-    explicit Encoder(Charset charset);
-    ~Encoder();
-    Encoder(Encoder const&) = delete;
-    Encoder& operator=(Encoder const&) = delete;
-
-    // The bytes of text in the charset; a character it lacks becomes '?'. False when one
-    // did.
-    bool encode(std::string_view text, std::string& bytes);
-
-private:
-    struct Converter;
-    Charset m_charset;
-    std::unique_ptr<Converter> m_converter; // none for UTF-8
-};
-
-}
+    }
+    Charset charset() const { return m_charset; }
 
 private:
     struct Converter;

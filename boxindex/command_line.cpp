@@ -1,5 +1,8 @@
 #include "boxindex/command_line.h"
 
+#include "common/cli/report.h"
+#include "common/cli/shown_name.h"
+
 #include <algorithm>
 
 namespace boxindex {
@@ -56,6 +59,17 @@ bool parse_command_line(std::span<char* const> words, CommandSyntax const& synta
         }
     }
     return line.operands.size() >= syntax.least_operands && line.operands.size() <= syntax.most_operands;
+}
+
+std::optional<Charset> charset_option(CommandLine const& line)
+{
+    std::optional<std::string> name = line.value("--charset");
+    if (!name)
+        return Charset::cp437;
+    std::optional<Charset> charset = charset_named(*name);
+    if (!charset)
+        common::write_failure_line("boxindex", "use charset", common::shown_name(*name), "not one of cp437, cp850, latin1, utf-8");
+    return charset;
 }
 
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The words after "boxindex COMMAND": options (--name, --name VALUE or --name=VALUE) and
 // operands, checked against what the command takes. "--" ends the options.
+#include "boxindex/charsets.h"
+
 #include <cstddef>
 #include <map>
 #include <optional>
@@ -30,5 +32,9 @@ struct CommandLine {
 // Splits words by syntax; false when a word is no option of the command, an option lacks
 // its value, or the operands are too few or too many.
 [[nodiscard]] bool parse_command_line(std::span<char* const> words, CommandSyntax const& syntax, CommandLine& line);
+
+// The charset --charset names, cp437 when it is not given; nothing, with the failure line
+// written, when it names no charset the program reads.
+std::optional<Charset> charset_option(CommandLine const& line);
 
 }

@@ -227,14 +227,9 @@ int run_lists(common::Reporter& report, CommandLine const& line)
             return 2;
         }
     }
-    std::optional<Charset> charset = Charset::cp437;
-    if (std::optional<std::string> name = line.value("--charset")) {
-        charset = charset_named(*name);
-        if (!charset) {
-            common::write_failure_line(tool, "use charset", common::shown_name(*name), "not one of cp437, cp850, latin1, utf-8");
-            return 2;
-        }
-    }
+    std::optional<Charset> charset = charset_option(line);
+    if (!charset)
+        return 2;
     std::string const& catalogue = line.operands[0];
     refuse_standard_output_onto_files(report, catalogue, std::span(line.operands).subspan(1), "list");
     Database database;
