@@ -2,6 +2,7 @@
 // fields the directory entry stores, the volume's label, serial number and file system
 // for each kind of volume, the bytes of a code-page name beside its text, and content
 // that is catalogued already left as it is.
+#include "tests/support/boxindex_run.h"
 #include "tests/support/diskette_images.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch.h"
@@ -16,15 +17,6 @@ namespace fs = std::filesystem;
 using namespace suite_test;
 
 namespace {
-
-RunResult boxindex(ScratchDir const& scratch, std::vector<std::string> arguments)
-{
-    RunOptions options;
-    options.program = tool_path("boxindex");
-    options.arguments = std::move(arguments);
-    options.directory = scratch.path();
-    return run_program(options);
-}
 
 // A box's diskette: files at the top, in a subdirectory and one below it, a long name,
 // a name stored in lower case, a stored date and the read-only and hidden attributes.

@@ -3,6 +3,7 @@
 // is, a disk that fills under the catalogue stops the run with the catalogue whole, and
 // a run killed part way and run again gives the catalogue of one clean run. Images are
 // never changed.
+#include "tests/support/boxindex_run.h"
 #include "tests/support/diskette_images.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch.h"
@@ -17,16 +18,6 @@ namespace fs = std::filesystem;
 using namespace suite_test;
 
 namespace {
-
-RunResult boxindex(ScratchDir const& scratch, std::vector<std::string> arguments, bool as_nobody = false)
-{
-    RunOptions options;
-    options.program = tool_path("boxindex");
-    options.arguments = std::move(arguments);
-    options.directory = scratch.path();
-    options.as_unprivileged_user = as_nobody;
-    return run_program(options);
-}
 
 std::string checksums(ScratchDir const& scratch)
 {

@@ -3,6 +3,7 @@
 // md5sum and sha1sum; the archives that cannot be read; and IMD and TeleDisk images
 // giving the rows of the raw image they were made from.
 #include "tests/support/archive_fixtures.h"
+#include "tests/support/boxindex_run.h"
 #include "tests/support/diskette_images.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch.h"
@@ -18,15 +19,6 @@ namespace fs = std::filesystem;
 using namespace suite_test;
 
 namespace {
-
-RunResult boxindex(ScratchDir const& scratch, std::vector<std::string> arguments)
-{
-    RunOptions options;
-    options.program = tool_path("boxindex");
-    options.arguments = std::move(arguments);
-    options.directory = scratch.path();
-    return run_program(options);
-}
 
 std::string const sauce = "SAUCE00" + std::string(121, ' ');
 

@@ -1,6 +1,7 @@
 // boxindex show and export ... index over a catalogue whose lists are put in by SQL: the
 // table of every file with its chosen description, the files a word finds, the order of
 // precedence among descriptions, and the index text the old flow reads.
+#include "tests/support/boxindex_run.h"
 #include "tests/support/diskette_images.h"
 #include "tests/support/run_program.h"
 #include "tests/support/scratch.h"
@@ -15,15 +16,6 @@ namespace fs = std::filesystem;
 using namespace suite_test;
 
 namespace {
-
-RunResult boxindex(ScratchDir const& scratch, std::vector<std::string> arguments)
-{
-    RunOptions options;
-    options.program = tool_path("boxindex");
-    options.arguments = std::move(arguments);
-    options.directory = scratch.path();
-    return run_program(options);
-}
 
 // Two diskettes, SW7 and SW8, each with PKZIP.EXE; a CP437 name on SW8.
 void put_box(ScratchDir const& scratch)

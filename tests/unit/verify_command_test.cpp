@@ -2,7 +2,7 @@
 #include "boxindex/catalogue_schema.h"
 #include "boxindex/checksums.h"
 
-#include "tests/support/run_program.h"
+#include "tests/support/boxindex_run.h"
 #include "tests/support/scratch.h"
 
 #include <gtest/gtest.h>
@@ -43,11 +43,7 @@ void catalogue_images(std::filesystem::path const& catalogue, std::vector<std::s
 suite_test::RunResult verify(suite_test::ScratchDir const& scratch, std::vector<std::string> arguments)
 {
     arguments.insert(arguments.begin(), { "verify", "box.db" });
-    suite_test::RunOptions options;
-    options.program = suite_test::tool_path("boxindex");
-    options.arguments = arguments;
-    options.directory = scratch.path();
-    return suite_test::run_program(options);
+    return suite_test::boxindex(scratch, std::move(arguments));
 }
 
 }
@@ -97,11 +93,7 @@ TEST(Verify, AFolderIsCheckedByItsListing)
     suite_test::ScratchDir scratch;
     std::filesystem::create_directories(scratch / "SW9");
     suite_test::write_file(scratch / "SW9" / "README.TXT", "first\r\n");
-    suite_test::RunOptions add;
-    add.program = suite_test::tool_path("boxindex");
-    add.arguments = { "add", "box.db", "SW9" };
-    add.directory = scratch.path();
-    ASSERT_EQ(suite_test::run_program(add).status, 0);
+    ASSERT_EQ(suite_test::boxindex(scratch, { "add", "box.db", "SW9" }).status, 0);
     EXPECT_EQ(verify(scratch, {}).output, "1 image verified: 1 unchanged, 0 changed, 0 missing\r\n");
     suite_test::write_file(scratch / "SW9" / "README.TXT", "first and more\r\n");
     suite_test::RunResult changed = verify(scratch, {});
