@@ -3,22 +3,17 @@
 #include "boxindex/archive_reader.h"
 #include "boxindex/checksums.h"
 
-#include "tests/support/archive_fixtures.h"
+#include "tests/support/sample_archive.h"
 
 #include <gtest/gtest.h>
 
 using suite_test::ArchiveKind;
 using suite_test::File;
+using suite_test::keep_diz;
 
 namespace {
 
-std::vector<File> const sample_files = {
-    { "README.TXT", "Read me first.\r\n" },
-    { "FILE_ID.DIZ", "A sample program\r\n\x1a" },
-    { "DOCS/MANUAL.DOC", std::string(50000, 'm') + "end" },
-};
-
-boxindex::MemberKept const keep_diz = [](std::string_view path) { return path == "FILE_ID.DIZ"; };
+std::vector<File> const sample_files = suite_test::sample_archive_files("DOCS/MANUAL.DOC");
 
 boxindex::Member const* find_member(boxindex::ArchiveListing const& listing, std::string_view path)
 {

@@ -3,23 +3,18 @@
 #include "boxindex/checksums.h"
 #include "boxindex/unar_reader.h"
 
-#include "tests/support/archive_fixtures.h"
+#include "tests/support/sample_archive.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
 
 using suite_test::ArchiveKind;
 using suite_test::File;
+using suite_test::keep_diz;
 
 namespace {
 
-std::vector<File> const sample_files = {
-    { "README.TXT", "Read me first.\r\n" },
-    { "FILE_ID.DIZ", "A sample program\r\n\x1a" },
-    { "MANUAL.DOC", std::string(50000, 'm') + "end" },
-};
-
-boxindex::MemberKept const keep_diz = [](std::string_view path) { return path == "FILE_ID.DIZ"; };
+std::vector<File> const sample_files = suite_test::sample_archive_files("MANUAL.DOC");
 
 // TMPDIR set to a folder of the test's own while the object lives.
 class TemporaryFolderHere {
