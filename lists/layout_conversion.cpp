@@ -72,6 +72,27 @@ namespace {
         bool m_text_seen { false }; // a line that holds more than blanks and TABs
     };
 
+    // In a layout whose entry goes on over the lines after it: a line that does not go
+    // on closes the open entry. FLG is 1 before the first accepted line, which has no
+    // entry before it to close, and 0 after it. True when the line starts an output line.
+    bool take_entry_line(common::ListConversion& run, int& FLG, bool goes_on)
+    {
+        if (!goes_on && FLG == 0)
+            run.close_entry();
+        bool starts_output_line = !goes_on || FLG == 1;
+        FLG = 0;
+        return starts_output_line;
+    }
+
+    // Text that goes on with the open entry; one that starts an output line has no entry
+    // to go on with and is kept as text without a name.
+    void write_entry_text(common::ListConversion& run, bool starts_output_line, std::size_t unnamed, std::string_view text)
+    {
+        if (starts_output_line)
+            run.losses.count(unnamed, run.line_number);
+        run.check_write(run.OUT.write_pieces(std::string_view(" "), text));
+    }
+
     void convert_pcboard(common::ListConversion& run, LayoutWatch& watch)
     {
         std::size_t const unnamed = run.losses.kind("lines kept as text without a name");
@@ -90,17 +111,12 @@ namespace {
                     run.losses.count(entry_like, run.line_number);
                 continue;
             }
-            if (!sorted.joins_open_entry && FLG == 0)
-                run.close_entry();
-            bool starts_output_line = !sorted.joins_open_entry || FLG == 1;
-            FLG = 0;
+            bool starts_output_line = take_entry_line(run, FLG, sorted.joins_open_entry);
             if (sorted.kind == pcboard::LineKind::entry) {
                 ++entries;
                 run.check_write(common::write_entry_opening(run.OUT, sorted.name, sorted.text));
             } else {
-                if (starts_output_line)
-                    run.losses.count(unnamed, run.line_number);
-                run.check_write(run.OUT.write_pieces(std::string_view(" "), sorted.text));
+                write_entry_text(run, starts_output_line, unnamed, sorted.text);
             }
         }
         run.finish();
@@ -121,19 +137,14 @@ namespace {
             execnet::ListLine sorted = execnet::classify(line);
             if (sorted.kind == execnet::LineKind::dropped)
                 continue;
-            if (!sorted.continuation && FLG == 0)
-                run.close_entry();
-            bool starts_output_line = !sorted.continuation || FLG == 1;
-            FLG = 0;
+            bool starts_output_line = take_entry_line(run, FLG, sorted.continuation);
             if (sorted.kind == execnet::LineKind::entry) {
                 ++entries;
                 if (sorted.name_lost_first_character)
                     run.losses.count(name_in_column_1, run.line_number);
                 run.check_write(common::write_entry_opening(run.OUT, sorted.name, sorted.text));
             } else {
-                if (starts_output_line)
-                    run.losses.count(unnamed, run.line_number);
-                run.check_write(run.OUT.write_pieces(std::string_view(" "), sorted.text));
+                write_entry_text(run, starts_output_line, unnamed, sorted.text);
             }
         }
         run.finish();
