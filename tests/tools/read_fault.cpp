@@ -28,13 +28,13 @@ Fault const& fault()
         char const* text = std::getenv("SUITE_READ_FAULT");
         if (text == nullptr)
             return read;
-        std::string_view spec(text);
-        std::size_t at = spec.rfind('@');
+        std::string_view setting(text);
+        std::size_t at = setting.rfind('@');
         if (at == std::string_view::npos)
             return read;
         read.name.push_back('/');
-        read.name.append(spec.substr(0, at));
-        read.offset = std::strtoull(std::string(spec.substr(at + 1)).c_str(), nullptr, 10);
+        read.name.append(setting.substr(0, at));
+        read.offset = std::strtoull(std::string(setting.substr(at + 1)).c_str(), nullptr, 10);
         read.set = true;
         return read;
     }();
