@@ -91,16 +91,21 @@ std::string_view charset_name(Charset charset)
     return {};
 }
 
-struct Decoder::Converter {
-    explicit Converter(iconv_t opened)
+// An open iconv conversion, closed with its owner: the decoder's and the encoder's.
+struct IconvHandle {
+    explicit IconvHandle(iconv_t opened)
         : handle(opened)
     {
     }
-    ~Converter() { iconv_close(handle); }
-    Converter(Converter const&) = delete;
-    Converter& operator=(Converter const&) = delete;
+    ~IconvHandle() { iconv_close(handle); }
+    IconvHandle(IconvHandle const&) = delete;
+    IconvHandle& operator=(IconvHandle const&) = delete;
 
     iconv_t handle;
+};
+
+struct Decoder::Converter : IconvHandle {
+    using IconvHandle::IconvHandle;
 };
 
 Decoder::Decoder(Charset charset)
@@ -164,16 +169,8 @@ bool Decoder::decode(std::string_view bytes, std::string& text)
     return valid;
 }
 
-struct Encoder::Converter {
-    explicit Converter(iconv_t opened)
-        : handle(opened)
-    {
-    }
-    ~Converter() { iconv_close(handle); }
-    Converter(Converter const&) = delete;
-    Converter& operator=(Converter const&) = delete;
-
-    iconv_t handle;
+struct Encoder::Converter : IconvHandle {
+    using IconvHandle::IconvHandle;
 };
 
 namespace {
