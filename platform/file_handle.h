@@ -41,6 +41,9 @@ public:
     // writing only, gives EBADF. Reads nothing, so a terminal is not waited for.
     [[nodiscard]] OsError check_readable() const;
     bool is_console() const;
+    // True for a file of a file system, whose reads return at once and take nothing that
+    // another reader of it would miss; false for a pipe, a terminal or a device.
+    bool is_regular_file() const;
 
     // Reads up to size bytes at the current position; sets count (0 at end of data).
     [[nodiscard]] OsError read_some(void* buffer, std::size_t size, std::size_t& count);

@@ -17,7 +17,8 @@ namespace {
 }
 
 TextInput::TextInput()
-    : m_buffer(new unsigned char[buffer_size])
+    : m_own_buffer(new unsigned char[buffer_size])
+    , m_buffer(m_own_buffer.get())
 {
 }
 
@@ -32,7 +33,11 @@ Status TextInput::open(std::string const& name)
         m_file.adopt_standard(0);
         return success();
     }
-    return from_os(m_file.open(name, platform::OpenMode::read_only), name);
+    if (auto os_error = m_file.open(name, platform::OpenMode::read_only))
+        return from_os(os_error, name);
+    if (m_file.is_regular_file())
+        (void)m_read_ahead.start(m_file, m_read_size);
+    return success();
 }
 
 Status TextInput::open_console()
@@ -46,7 +51,7 @@ Status TextInput::open_console()
 
 void TextInput::hand_over_unread()
 {
-    if (m_position < m_fill && m_file.step_back(m_fill - m_position) == 0)
+    if (!m_read_ahead.running() && m_position < m_fill && m_file.step_back(m_fill - m_position) == 0)
         m_fill = m_position;
 }
 
@@ -54,8 +59,23 @@ bool TextInput::refill()
 {
     if (m_data_ended || m_read_status.failed() || !m_file.is_open())
         return false;
+    if (m_read_ahead.running()) {
+        ReadAhead::Block block = m_read_ahead.next();
+        if (block.error != 0) {
+            m_read_status = from_os(block.error);
+            return false;
+        }
+        if (block.count == 0) {
+            m_data_ended = true;
+            return false;
+        }
+        m_buffer = block.bytes;
+        m_position = 0;
+        m_fill = block.count;
+        return true;
+    }
     std::size_t count = 0;
-    if (auto os_error = m_file.read_some(m_buffer.get(), m_read_size, count)) {
+    if (auto os_error = m_file.read_some(m_buffer, m_read_size, count)) {
         m_read_status = from_os(os_error);
         return false;
     }
@@ -73,7 +93,7 @@ template <unsigned char... Stops> int TextInput::read_to_stop(Line& text)
     char* out = text.data();
     std::size_t length = 0;
     while (fill()) {
-        unsigned char const* start = m_buffer.get() + m_position;
+        unsigned char const* start = m_buffer + m_position;
         std::size_t room = std::min(m_fill - m_position, Line::capacity - length);
         std::size_t taken = bytes_before_stop<Stops...>(start, room);
         std::memcpy(out + length, start, taken);
@@ -90,7 +110,7 @@ template <unsigned char... Stops> int TextInput::read_to_stop(Line& text)
     text.set_length(length);
     // Only a full text can have more before its stop; one look at the next byte tells.
     m_line_cut = length == Line::capacity && fill()
-        && bytes_before_stop<Stops...>(m_buffer.get() + m_position, 1) == 1;
+        && bytes_before_stop<Stops...>(m_buffer + m_position, 1) == 1;
     return skip_to_stop<Stops...>();
 }
 
@@ -98,7 +118,7 @@ template <unsigned char... Stops> int TextInput::skip_to_stop()
 {
     while (fill()) {
         std::size_t left = m_fill - m_position;
-        std::size_t skipped = bytes_before_stop<Stops...>(m_buffer.get() + m_position, left);
+        std::size_t skipped = bytes_before_stop<Stops...>(m_buffer + m_position, left);
         m_position += skipped;
         if (skipped < left)
             return m_buffer[m_position];
@@ -110,7 +130,7 @@ template <unsigned char... Stops>
 [[gnu::always_inline]] inline int TextInput::view_to_stop(std::string_view& text, Line& spill)
 {
     if (fill()) {
-        unsigned char const* start = m_buffer.get() + m_position;
+        unsigned char const* start = m_buffer + m_position;
         std::size_t left = m_fill - m_position;
         std::size_t room = std::min(left, Line::capacity);
         std::size_t taken = bytes_before_stop<Stops...>(start, room);
@@ -213,6 +233,8 @@ TextInput::Number TextInput::read_number()
 
 Status TextInput::close()
 {
+    m_read_ahead.stop();
+    m_buffer = m_own_buffer.get();
     m_position = m_fill = 0;
     return from_os(m_file.close());
 }

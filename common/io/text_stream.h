@@ -11,6 +11,7 @@
 // 255 bytes; the rest of it, up to and including its separator, is dropped.
 #include "common/formats/fixed_string.h"
 #include "common/io/error_code.h"
+#include "common/io/read_ahead.h"
 #include "common/io/stop_scan.h"
 #include "common/io/text_output.h"
 #include "platform/file_handle.h"
@@ -35,7 +36,10 @@ public:
 
     TextInput();
 
-    // Opens an existing file for reading only; the empty name gives standard input.
+    // Opens an existing file for reading only; the empty name gives standard input. A
+    // regular file is read ahead by a thread of its own (read_ahead.h), which the close,
+    // the next open or the destructor stops; a pipe, a terminal or a device is read only
+    // as its lines are taken, so that no byte is taken from it before it is needed.
     Status open(std::string const& name);
     // Opens standard input for the answers typed at the console. Off a terminal it is
     // read a byte at a time, so that no byte past an answer's line end is taken from it:
@@ -48,7 +52,8 @@ public:
     void read_in_blocks() { m_read_size = block_size; }
     // Before another reader takes standard input (a command the tool starts): the bytes
     // read ahead and not taken (the one after a CR) go back to a file that can seek. A
-    // pipe cannot take them back; they stay here for this reader alone.
+    // pipe cannot take them back; they stay here for this reader alone. Of standard
+    // input alone.
     void hand_over_unread();
     // Success when a read may be asked of the file; standard input may be closed.
     // Reads nothing.
@@ -65,7 +70,7 @@ public:
         // Inline while the line, its end and the byte after it surely lie in the buffer,
         // as read_item's view; the rest goes the long way, which gives the same lines.
         if (m_fill - m_position > Line::capacity + 1) {
-            unsigned char const* start = m_buffer.get() + m_position;
+            unsigned char const* start = m_buffer + m_position;
             std::size_t taken = bytes_before_stop<'\r', '\n', ctrl_z>(start, Line::capacity);
             if (taken < Line::capacity) {
                 unsigned char stop = start[taken];
@@ -93,7 +98,7 @@ public:
         // this runs for every item of vollist and slashfix (their goals, their rows of
         // `bash bench/run.sh`). The rest goes the long way, which gives the same items.
         if (m_fill - m_position > Line::capacity + 1) {
-            unsigned char const* start = m_buffer.get() + m_position;
+            unsigned char const* start = m_buffer + m_position;
             std::size_t taken = bytes_before_stop<',', '\r', '\n', ctrl_z>(start, Line::capacity);
             if (taken < Line::capacity) {
                 unsigned char stop = start[taken];
@@ -149,7 +154,11 @@ private:
     void take_item_end(int stop);
 
     platform::FileHandle m_file;
-    std::unique_ptr<unsigned char[]> m_buffer;
+    // Declared after the file, so that the reading thread is stopped before it closes.
+    ReadAhead m_read_ahead;
+    std::unique_ptr<unsigned char[]> m_own_buffer;
+    // The block being taken: of m_own_buffer, or of the ring of m_read_ahead.
+    unsigned char* m_buffer;
     std::size_t m_read_size { 0 }; // how many bytes one read of the file asks for
     std::size_t m_position { 0 };
     std::size_t m_fill { 0 };

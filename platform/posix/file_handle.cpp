@@ -134,6 +134,12 @@ OsError FileHandle::check_readable() const
 
 bool FileHandle::is_console() const { return m_handle >= 0 && ::isatty(m_handle) == 1; }
 
+bool FileHandle::is_regular_file() const
+{
+    struct stat status { };
+    return m_handle >= 0 && ::fstat(static_cast<int>(m_handle), &status) == 0 && S_ISREG(status.st_mode);
+}
+
 OsError FileHandle::read_some(void* buffer, std::size_t size, std::size_t& count)
 {
     count = 0;

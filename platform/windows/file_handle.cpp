@@ -152,6 +152,11 @@ bool FileHandle::is_console() const
     return m_handle >= 0 && ::GetConsoleMode(as_handle(m_handle), &mode) != 0;
 }
 
+bool FileHandle::is_regular_file() const
+{
+    return m_handle >= 0 && ::GetFileType(as_handle(m_handle)) == FILE_TYPE_DISK;
+}
+
 OsError FileHandle::read_some(void* buffer, std::size_t size, std::size_t& count)
 {
     count = 0;

@@ -2,6 +2,7 @@
 
 #include "tests/support/scratch.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -154,6 +155,43 @@ TEST(TextInput, LineEndSplitAcrossBufferBlocks)
         EXPECT_EQ(lines[full_lines], std::string(last, 'b'));
         EXPECT_EQ(lines[full_lines + 1], "z");
     }
+}
+
+TEST(TextInput, ManyBlocksComeInOrderAndACloseAnywhereEndsTheReading)
+{
+    // Twenty blocks, more than the ring of blocks read ahead holds: each line names its
+    // number, so a block given twice, out of order or overwritten shows.
+    ScratchDir scratch;
+    std::string bytes;
+    std::size_t const lines = 20 * common::TextInput::block_size / 10;
+    for (std::size_t i = 0; i < lines; ++i) {
+        char line[16];
+        std::snprintf(line, sizeof line, "%08zu\r\n", i);
+        bytes += line;
+    }
+    suite_test::write_file(scratch / "in", bytes);
+    std::string const name = (scratch / "in").string();
+    common::TextInput in;
+    common::Line spill;
+    std::string_view view;
+    ASSERT_TRUE(in.open(name).ok());
+    std::size_t taken = 0;
+    for (; !in.at_end() && taken <= lines; ++taken) {
+        ASSERT_TRUE(in.read_line(view, spill).ok());
+        char expected[16];
+        std::snprintf(expected, sizeof expected, "%08zu", taken);
+        ASSERT_EQ(view, expected);
+    }
+    EXPECT_EQ(taken, lines);
+    // Closed, opened again and left with the ring full, after one line and after none:
+    // the next open and the destructor stop the reading.
+    ASSERT_TRUE(in.close().ok());
+    ASSERT_TRUE(in.open(name).ok());
+    ASSERT_TRUE(in.read_line(view, spill).ok());
+    EXPECT_EQ(view, "00000000");
+    ASSERT_TRUE(in.open(name).ok());
+    common::TextInput unread;
+    ASSERT_TRUE(unread.open(name).ok());
 }
 
 TEST(TextInput, ConsoleNumbers)
