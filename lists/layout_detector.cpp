@@ -6,10 +6,11 @@
 #include "lists/brentwood_layout.h"
 #include "lists/execnet_layout.h"
 #include "lists/files_bbs_layout.h"
+#include "lists/line_shape.h"
 #include "lists/pcboard_layout.h"
 
 #include <algorithm>
-#include <cstring>
+#include <bit>
 
 namespace lists {
 
@@ -26,36 +27,6 @@ namespace {
     } };
 
     bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
-    // Eight bytes at a time, since continuation lines begin with some thirty blanks
-    // (goal: listconv within 2.2x cat, its row of `bash bench/run.sh`).
-    bool only_blanks(std::string_view text)
-    {
-        constexpr std::uint64_t eight_blanks = 0x2020202020202020;
-        std::size_t at = 0;
-        for (std::uint64_t eight; text.size() - at >= 8; at += 8) {
-            std::memcpy(&eight, text.data() + at, 8);
-            if (eight != eight_blanks)
-                break;
-        }
-        return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(at), text.end(), is_blank);
-    }
-
-    // Some byte of the eight is the given one: the test for a zero byte, on the eight
-    // with that byte taken out of each.
-    bool holds_byte(std::uint64_t eight, char byte)
-    {
-        constexpr std::uint64_t ones = 0x0101010101010101;
-        constexpr std::uint64_t highs = 0x8080808080808080;
-        std::uint64_t const x = eight ^ (ones * static_cast<unsigned char>(byte));
-        return ((x - ones) & ~x & highs) != 0;
-    }
-
-    // Columns first to last (from 1) of the line, as far as it reaches.
-    std::string_view columns(std::string_view line, int first, int last)
-    {
-        return common::cut(line, first, last - first + 1);
-    }
 
     // The words of the text, in order, to the function; false as soon as it says false.
     template<typename Test> bool every_word(std::string_view text, Test test)
@@ -77,46 +48,47 @@ namespace {
     // From column first up to the description's column, nothing but a size and a date
     // (or <DIR>), and no word running into the description (fixed: the fixed columns of
     // the PCBoard layouts); and besides, the size ending in column size_end and the date
-    // starting in column date_start (placed: as the layout places them). Found in one
-    // pass over the columns, since every line of a list is looked at so (goal: listconv
-    // within 2.2x cat, its row of `bash bench/run.sh`).
-    ColumnFacts column_facts(std::string_view line, int first, int size_end, int date_start, int description_column)
+    // starting in column date_start (placed: as the layout places them). The words are
+    // found on the line's map of blanks.
+    ColumnFacts column_facts(LineShape const& shape, int first, int size_end, int date_start, int description_column)
     {
+        std::string_view line = shape.line;
         ColumnFacts facts { false, false };
         if (common::column_byte(line, description_column - 1) > ' '
-            || (common::column_byte(line, description_column) == ' '
-                && !only_blanks(common::from_column(line, description_column))))
+            || (common::column_byte(line, description_column) == ' ' && !shape.blank_from(description_column)))
             return facts;
-        std::string_view between = columns(line, first, description_column - 1);
+        std::uint64_t words = ~shape.blanks & shape.inside & LineShape::columns(first, description_column - 1);
         bool placed = true;
-        std::size_t at = 0;
-        while (at < between.size()) {
-            while (at < between.size() && is_blank(between[at]))
-                ++at;
-            std::size_t end = at;
-            while (end < between.size() && !is_blank(between[end]))
-                ++end;
-            if (end > at) {
-                std::string_view word = between.substr(at, end - at);
-                int word_start = first + static_cast<int>(at);
-                int word_end = first + static_cast<int>(end) - 1;
-                if (common::is_date(word))
-                    placed = placed && word_start == date_start;
-                else if (files_bbs::is_size_word(word))
-                    placed = placed && word_end == size_end;
-                else
-                    return facts;
-            }
-            at = end;
+        while (words != 0) {
+            int start = std::countr_zero(words);
+            int end = start + std::countr_one(words >> start); // before column 64: the shift keeps a zero
+            words &= ~std::uint64_t(0) << end;
+            std::string_view word = line.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
+            std::uint64_t digits = (shape.digits >> start) & LineShape::columns(1, end - start);
+            // A date and a size both begin with a digit, but for "<DIR>"; digits alone are
+            // a size, and two digits, a separator, two digits, a separator and two digits
+            // are a date, the form of nearly every list.
+            constexpr std::uint64_t two_digit_parts = 0b11011011;
+            if (digits == LineShape::columns(1, end - start))
+                placed = placed && end == size_end;
+            else if ((digits & 1) == 0 && word.front() != '<')
+                return facts;
+            else if ((digits == two_digit_parts && end - start == 8 && common::is_date_separator(word[2])
+                         && common::is_date_separator(word[5]))
+                || common::is_date(word))
+                placed = placed && start + 1 == date_start;
+            else if (files_bbs::is_size_word(word))
+                placed = placed && end == size_end;
+            else
+                return facts;
         }
         return { true, placed };
     }
 
-
-    ColumnFacts execnet_columns(std::string_view line)
+    ColumnFacts execnet_columns(LineShape const& shape)
     {
         constexpr int size_end = 22;
-        return column_facts(line, 14, size_end, execnet::dash_column - 2, execnet::description_column);
+        return column_facts(shape, 14, size_end, execnet::dash_column - 2, execnet::description_column);
     }
 
     // A date of two-digit parts starting in the column (from 1).
@@ -135,30 +107,30 @@ namespace {
 
     // A line of a directory listing that is no entry: its volume, directory and summary
     // lines.
-    bool listing_frame(std::string_view line)
+    bool listing_frame(LineShape const& shape)
     {
-        // Every one begins with a blank, "Directory of" or "Total files".
-        if (line[0] != ' ' && line[0] != 'D' && line[0] != 'T')
+        std::string_view line = shape.line;
+        // Every one begins with a blank, "Directory of" or "Total files", and the headings
+        // after a blank with "V" or "D".
+        if (line[0] == 'D')
+            return common::columns_hold(line, 1, "Directory of");
+        if (line[0] == 'T')
+            return common::columns_hold(line, 1, "Total files listed");
+        if (line[0] != ' ')
             return false;
-        if (common::columns_hold(line, 1, " Volume in drive") || common::columns_hold(line, 1, " Volume Serial Number")
-            || common::columns_hold(line, 1, " Directory of") || common::columns_hold(line, 1, "Directory of")
-            || common::columns_hold(line, 1, "Total files listed"))
-            return true;
-        // A summary: blanks, a number, then "file(s)", "dir(s)" or "bytes". The blanks
-        // are passed eight at a time, since every continuation line of the other layouts
-        // comes here (goal: listconv within 2.2x cat, its row of `bash bench/run.sh`).
+        int second = common::column_byte(line, 2);
+        if (second == 'V')
+            return common::columns_hold(line, 1, " Volume in drive") || common::columns_hold(line, 1, " Volume Serial Number");
+        if (second == 'D')
+            return common::columns_hold(line, 1, " Directory of");
+        // A summary: blanks, a number, then "file(s)", "dir(s)" or "bytes".
         std::size_t at = 0;
-        constexpr std::uint64_t eight_blanks = 0x2020202020202020;
-        for (std::uint64_t eight; line.size() - at >= 8; at += 8) {
-            std::memcpy(&eight, line.data() + at, 8);
-            if (eight != eight_blanks)
-                break;
-        }
-        while (at < line.size() && line[at] == ' ')
-            ++at;
-        if (at == line.size())
-            at = std::string_view::npos;
-        if (at == 0 || at == std::string_view::npos || !common::is_digit(line[at]))
+        if (std::uint64_t others = ~shape.spaces & shape.inside)
+            at = static_cast<std::size_t>(std::countr_zero(others));
+        else
+            for (at = LineShape::mapped; at < line.size() && line[at] == ' ';)
+                ++at;
+        if (at >= line.size() || !common::is_digit(line[at]))
             return false;
         std::size_t end = line.find(' ', at);
         if (end == std::string_view::npos)
@@ -186,26 +158,24 @@ namespace {
 
     // name [extension] size-or-<DIR> date [time]: an entry of DIR, in the columns of
     // any version of it.
-    bool listing_entry(std::string_view line)
+    bool listing_entry(LineShape const& shape)
     {
+        std::string_view line = shape.line;
         if (line.empty() || is_blank(line[0]))
             return false;
         // The name's rule alone turns away the lines of the other layouts, whose first
-        // word runs past 8 bytes or holds a dot: it is looked at before the line is split
-        // into words (goal: listconv within 2.2x cat, its row of `bash bench/run.sh`).
-        constexpr std::size_t longest_name = 8;
-        if (line.size() > longest_name) {
-            std::uint64_t eight;
-            std::memcpy(&eight, line.data(), longest_name);
-            if (!holds_byte(eight, ' ') && !holds_byte(eight, '\t') && !is_blank(line[longest_name]))
+        // word runs past 8 bytes or holds a dot: it is looked at on the map of blanks and
+        // dots before the line is split into words.
+        constexpr int longest_name = 8;
+        std::uint64_t name_blanks = shape.blanks & LineShape::columns(1, longest_name + 1);
+        if (line.size() > longest_name && name_blanks == 0)
+            return false;
+        int name_end = name_blanks != 0 ? std::countr_zero(name_blanks) : static_cast<int>(line.size());
+        if ((shape.dots & LineShape::columns(1, name_end)) != 0) {
+            std::string_view name = line.substr(0, static_cast<std::size_t>(name_end));
+            if (name != "." && name != "..")
                 return false;
         }
-        std::size_t name_end = 0;
-        while (name_end < line.size() && name_end <= longest_name && !is_blank(line[name_end]))
-            ++name_end;
-        std::string_view name = line.substr(0, name_end);
-        if (name.size() > longest_name || (name.find('.') != std::string_view::npos && name != "." && name != ".."))
-            return false;
         ListingPart next = ListingPart::name;
         bool ok = every_word(line, [&](std::string_view word) {
             switch (next) {
@@ -238,6 +208,65 @@ namespace {
         return ok && next == ListingPart::done;
     }
 
+    // An outcome as the index of its count (goal: listconv within 2.2x cat, its row of
+    // `bash bench/run.sh`).
+    constexpr std::size_t taken_bit = 1, form_bit = 2, entry_bit = 4;
+
+    template<typename Outcome> std::size_t code_of(Outcome const& outcome)
+    {
+        return (outcome.taken ? taken_bit : 0) | (outcome.form ? form_bit : 0) | (outcome.entry ? entry_bit : 0);
+    }
+
+    LayoutTally tally_of(std::array<std::uint64_t, 8> const& outcomes)
+    {
+        LayoutTally tally;
+        for (std::size_t code = 0; code < outcomes.size(); ++code) {
+            tally.lines_fit += (code & taken_bit) != 0 ? outcomes[code] : 0;
+            tally.signs += (code & form_bit) != 0 ? outcomes[code] : 0;
+            tally.entries += (code & entry_bit) != 0 ? outcomes[code] : 0;
+            tally.entries_fit += (code & (entry_bit | taken_bit)) == (entry_bit | taken_bit) ? outcomes[code] : 0;
+        }
+        return tally;
+    }
+
+    // The first word of a FILES.BBS entry line holds a dot; a counter follows it.
+    struct FirstWords {
+        bool dotted;
+        bool counter;
+    };
+
+    FirstWords first_words(LineShape const& shape)
+    {
+        std::string_view line = shape.line;
+        std::uint64_t const ahead_of_map = ~std::uint64_t(0);
+        std::uint64_t blanks = shape.blanks;
+        std::size_t name_end = blanks != 0 ? static_cast<std::size_t>(std::countr_zero(blanks)) : line.size();
+        std::uint64_t second = name_end < line.size() ? ~shape.blanks & shape.inside & (ahead_of_map << name_end) : 0;
+        // A name running past the map, a second word past it or one that opens with a
+        // bracket are read from the line itself.
+        if (name_end > LineShape::mapped || (second == 0 && line.size() > LineShape::mapped)
+            || (second != 0 && line[static_cast<std::size_t>(std::countr_zero(second))] == '[')) {
+            files_bbs::NameAndCounter parts = files_bbs::name_and_counter(line);
+            return { parts.name.find('.') != std::string_view::npos, parts.counter };
+        }
+        return { (shape.dots & LineShape::columns(1, static_cast<int>(name_end))) != 0, false };
+    }
+
+    // A continuation's text reads as an entry line of its own. Its first word holds no
+    // dot in most lists, which the map tells before the text is split into words.
+    bool continuation_looks_like_entry(LineShape const& shape, std::string_view text)
+    {
+        std::string_view line = shape.line;
+        auto start = static_cast<std::size_t>(text.data() - line.data());
+        if (!text.empty() && static_cast<unsigned char>(text.front()) > ' ' && start < LineShape::mapped) {
+            std::uint64_t ahead = shape.blanks & (~std::uint64_t(0) << start);
+            std::size_t end = ahead != 0 ? static_cast<std::size_t>(std::countr_zero(ahead)) : line.size();
+            if (end <= LineShape::mapped
+                && (shape.dots & LineShape::columns(static_cast<int>(start) + 1, static_cast<int>(end))) == 0)
+                return false;
+        }
+        return files_bbs::looks_like_entry(text);
+    }
 
 }
 
@@ -258,8 +287,9 @@ LayoutScore const& Detection::score_of(Layout layout) const
 
 void LayoutDetector::take(std::string_view line)
 {
+    LineShape const shape = shape_of(line);
     // Blank lines end a FILES.BBS entry; they count for no layout.
-    if (only_blanks(line)) {
+    if (shape.only_blanks()) {
         m_readings[static_cast<std::size_t>(Layout::files_bbs)].entry_open = false;
         return;
     }
@@ -267,13 +297,13 @@ void LayoutDetector::take(std::string_view line)
     constexpr int size_end = 21;
     ColumnFacts pcb = is_blank(line[0])
         ? ColumnFacts { false, false }
-        : column_facts(line, 13, size_end, pcboard::date_column, pcboard::description_column);
+        : column_facts(shape, 13, size_end, pcboard::date_column, pcboard::description_column);
     std::array<Outcome, layout_count> outcomes {
-        take_pcboard(line, pcb, m_readings[0]),
-        take_execnet(line, m_readings[1]),
-        take_brentwood(line, pcb, m_readings[2]),
-        take_files_bbs(line, pcb, m_readings[3]),
-        take_dir_listing(line, m_readings[4]),
+        take_pcboard(shape, pcb, m_readings[0]),
+        take_execnet(shape, m_readings[1]),
+        take_brentwood(shape, pcb, m_readings[2]),
+        take_files_bbs(shape, pcb, m_readings[3]),
+        take_dir_listing(shape),
     };
     // A title, a path or a rule that no layout takes for an entry, in no layout's form,
     // tells nothing of the list's layout.
@@ -282,23 +312,19 @@ void LayoutDetector::take(std::string_view line)
         }))
         return;
     ++m_lines;
-    for (std::size_t at = 0; at < layout_count; ++at) {
-        LayoutTally& tally = m_readings[at].tally;
-        Outcome const& outcome = outcomes[at];
-        tally.lines_fit += outcome.taken;
-        tally.signs += outcome.form;
-        tally.entries += outcome.entry;
-        tally.entries_fit += outcome.entry && outcome.taken;
-    }
+    for (std::size_t at = 0; at < layout_count; ++at)
+        ++m_readings[at].outcomes[code_of(outcomes[at])];
 }
 
-LayoutDetector::Outcome LayoutDetector::take_pcboard(std::string_view line, ColumnFacts const& pcb, Reading& reading)
+LayoutDetector::Outcome LayoutDetector::take_pcboard(LineShape const& shape, ColumnFacts const& pcb, Reading& reading)
 {
-    pcboard::ListLine sorted = pcboard::classify(line);
+    std::string_view line = shape.line;
+    bool joins = common::column_byte(line, pcboard::bar_column) == '|';
+    int P = shape.first_dot_column();
     bool form = false;
     bool taken = false;
     bool entry = false;
-    switch (sorted.kind) {
+    switch (pcboard::kind_of(line, P, joins)) {
     case pcboard::LineKind::dropped:
         // Its own headings are taken as they should be; a blank-led line without "|" is
         // text dropped.
@@ -306,11 +332,10 @@ LayoutDetector::Outcome LayoutDetector::take_pcboard(std::string_view line, Colu
         break;
     case pcboard::LineKind::entry: {
         entry = true;
-        int P = common::find('.', line);
         bool dotted = P >= 1 && P <= pcboard::last_dot_column;
         int name_end = dotted ? P + 3 : pcboard::undotted_name_columns;
         // Nothing of the name past its extension, and the fixed columns as they should be.
-        taken = only_blanks(columns(line, name_end + 1, 12)) && pcb.fixed;
+        taken = shape.blank_in(name_end + 1, 12) && pcb.fixed;
         form = taken && !blank_filled(line) && pcb.placed;
         reading.entry_open = taken;
         break;
@@ -319,13 +344,13 @@ LayoutDetector::Outcome LayoutDetector::take_pcboard(std::string_view line, Colu
         // Text without a name is the layout's loss; a "|" line in its place its form,
         // and so is a name without an extension or a date in the layout's columns
         // (a "<DIR>" line).
-        form = only_blanks(columns(line, 1, pcboard::bar_column - 1)) && sorted.joins_open_entry;
+        form = shape.blank_in(1, pcboard::bar_column - 1) && joins;
         taken = form && reading.entry_open;
-        if (!form && !sorted.joins_open_entry && pcboard::printable_first(line)) {
-            std::string_view name = columns(line, 1, 12);
-            std::size_t name_end = std::min(name.find(' '), name.size());
+        if (!form && !joins && pcboard::printable_first(line)) {
+            std::uint64_t name_spaces = shape.spaces & LineShape::columns(1, 12);
+            int name_end = name_spaces != 0 ? std::countr_zero(name_spaces) : 12;
             entry = true;
-            form = only_blanks(name.substr(name_end)) && pcb.placed;
+            form = shape.blank_in(name_end + 1, 12) && pcb.placed;
         }
         if (!taken)
             reading.entry_open = false;
@@ -334,21 +359,22 @@ LayoutDetector::Outcome LayoutDetector::take_pcboard(std::string_view line, Colu
     return { taken, form, entry };
 }
 
-LayoutDetector::Outcome LayoutDetector::take_execnet(std::string_view line, Reading& reading)
+LayoutDetector::Outcome LayoutDetector::take_execnet(LineShape const& shape, Reading& reading)
 {
-    execnet::ListLine sorted = execnet::classify(line);
+    std::string_view line = shape.line;
+    std::uint64_t const indent = LineShape::columns(1, execnet::continuation_indent);
+    bool continuation = (shape.spaces & indent) == indent;
+    int P = shape.first_dot_column();
     bool form = false;
     bool taken = false;
     bool entry = false;
-    switch (sorted.kind) {
+    switch (execnet::kind_of(line, P, continuation)) {
     case execnet::LineKind::dropped:
         taken = execnet::separator(line);
         break;
     case execnet::LineKind::entry: {
         entry = true;
-        int P = common::find('.', line);
-        taken = line.front() == ' ' && only_blanks(columns(line, P + 4, 13))
-            && execnet_columns(line).fixed;
+        taken = line.front() == ' ' && shape.blank_in(P + 4, 13) && execnet_columns(shape).fixed;
         // The date whose dash netconv looks for is the layout's form; a size may stand
         // in any column before it, since netconv reads none of them.
         form = taken && date_in_column(line, execnet::dash_column - 2);
@@ -357,7 +383,7 @@ LayoutDetector::Outcome LayoutDetector::take_execnet(std::string_view line, Read
         break;
     }
     case execnet::LineKind::text:
-        taken = sorted.continuation && reading.entry_open;
+        taken = continuation && reading.entry_open;
         form = taken && reading.entry_signed;
         if (!taken)
             reading.entry_open = false;
@@ -366,38 +392,42 @@ LayoutDetector::Outcome LayoutDetector::take_execnet(std::string_view line, Read
     return { taken, form, entry };
 }
 
-LayoutDetector::Outcome LayoutDetector::take_brentwood(std::string_view line, ColumnFacts const& pcb, Reading& reading)
+LayoutDetector::Outcome LayoutDetector::take_brentwood(LineShape const& shape, ColumnFacts const& pcb, Reading& reading)
 {
-    brentwood::ListLine sorted = brentwood::classify(line);
+    std::string_view line = shape.line;
     bool form = false;
     bool taken = false;
     bool entry = false;
-    switch (sorted.kind) {
-    case brentwood::LineKind::dropped:
+    if (brentwood::dropped(line)) {
         taken = line.front() != ' ';
-        break;
-    case brentwood::LineKind::continuation:
-        form = only_blanks(columns(line, 2, brentwood::description_column - 1)) && blank_filled(line);
+    } else if (line.front() == ' ') {
+        // A continuation.
+        form = shape.blank_in(2, brentwood::description_column - 1) && blank_filled(line);
         taken = form && reading.entry_open;
-        break;
-    case brentwood::LineKind::entry: {
+    } else {
         entry = true;
-        std::string_view name = columns(line, 1, brentwood::name_columns);
-        std::size_t name_end = std::min(name.find(' '), name.size());
-        files_bbs::NameField field = files_bbs::name_field_of(name.substr(0, name_end));
-        taken = !sorted.last_character_lost && field.eight_three && only_blanks(name.substr(name_end))
-            && pcb.fixed;
+        bool last_character_lost = line.size() >= brentwood::description_column && line.back() != ' ';
+        if (!last_character_lost && pcb.fixed) {
+            // The name: up to the first blank of the name columns, 8.3 by its last dot,
+            // and nothing but blanks after it.
+            std::uint64_t name_spaces = shape.spaces & LineShape::columns(1, brentwood::name_columns);
+            int name_end = name_spaces != 0 ? std::countr_zero(name_spaces)
+                                            : std::min(static_cast<int>(line.size()), brentwood::name_columns);
+            std::uint64_t name_dots = shape.dots & LineShape::columns(1, name_end);
+            int root = name_dots != 0 ? 63 - std::countl_zero(name_dots) : name_end;
+            int extension = name_dots != 0 ? name_end - root - 1 : 0;
+            bool eight_three = root >= 1 && root <= 8 && extension <= 3;
+            taken = eight_three && shape.blank_in(name_end + 1, brentwood::name_columns);
+        }
         form = taken && blank_filled(line) && pcb.placed;
         reading.entry_open = true;
-        break;
-    }
     }
     return { taken, form, entry };
 }
 
-LayoutDetector::Outcome LayoutDetector::take_files_bbs(std::string_view line, ColumnFacts const& pcb, Reading& reading)
+LayoutDetector::Outcome LayoutDetector::take_files_bbs(LineShape const& shape, ColumnFacts const& pcb, Reading& reading)
 {
-    files_bbs::ListLine sorted = files_bbs::classify(line);
+    files_bbs::ListLine sorted = files_bbs::classify(shape.line);
     bool form = false;
     bool taken = false;
     bool entry = false;
@@ -411,17 +441,17 @@ LayoutDetector::Outcome LayoutDetector::take_files_bbs(std::string_view line, Co
         break;
     case files_bbs::LineKind::continuation:
         // An entry of another layout read as a continuation or a heading is lost.
-        taken = !files_bbs::looks_like_entry(sorted.continuation);
+        taken = !continuation_looks_like_entry(shape, sorted.continuation);
         form = taken && reading.entry_open && reading.entry_signed;
         break;
     case files_bbs::LineKind::entry: {
         entry = true;
-        files_bbs::NameAndCounter parts = files_bbs::name_and_counter(line);
+        FirstWords words = first_words(shape);
         // A first word that names no file is text the layout takes for an entry.
-        taken = parts.name.find('.') != std::string_view::npos || parts.counter;
+        taken = words.dotted || words.counter;
         // The layout's own form is free columns: a counter, or a line in no fixed
         // layout's columns.
-        form = taken && (parts.counter || (!pcb.placed && !listing_entry(line)));
+        form = taken && (words.counter || (!pcb.placed && !listing_entry(shape)));
         reading.entry_open = true;
         reading.entry_signed = form;
         break;
@@ -430,11 +460,10 @@ LayoutDetector::Outcome LayoutDetector::take_files_bbs(std::string_view line, Co
     return { taken, form, entry };
 }
 
-LayoutDetector::Outcome LayoutDetector::take_dir_listing(std::string_view line, Reading& reading)
+LayoutDetector::Outcome LayoutDetector::take_dir_listing(LineShape const& shape)
 {
-    (void)reading;
-    bool entry = listing_entry(line);
-    bool taken = entry || listing_frame(line);
+    bool entry = listing_entry(shape);
+    bool taken = entry || listing_frame(shape);
     return { taken, taken, entry };
 }
 
@@ -446,7 +475,7 @@ Detection LayoutDetector::result() const
     // form, scores a third.
     std::uint64_t whole = 3 * m_lines;
     for (std::size_t at = 0; at < layout_count; ++at) {
-        LayoutTally const& tally = m_readings[at].tally;
+        LayoutTally const tally = tally_of(m_readings[at].outcomes);
         unsigned percent = whole == 0 ? 0 : static_cast<unsigned>((tally.lines_fit + 2 * tally.signs) * 100 / whole);
         detection.ranked[at] = { static_cast<Layout>(at), percent, tally };
     }

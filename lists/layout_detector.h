@@ -15,6 +15,8 @@
 
 namespace lists {
 
+struct LineShape;
+
 enum class Layout : std::uint8_t { pcboard, execnet, brentwood, files_bbs, dir_listing };
 constexpr std::size_t layout_count = 5;
 
@@ -68,7 +70,9 @@ public:
 
 private:
     struct Reading {
-        LayoutTally tally;
+        // The lines of each outcome, by its code (see the detector's source): counted so,
+        // with one addition a line, and summed into a tally at the end.
+        std::array<std::uint64_t, 8> outcomes {};
         bool entry_open { false };
         bool entry_signed { false };
     };
@@ -86,11 +90,11 @@ private:
         bool form; // in the layout's own form
         bool entry; // read as an entry
     };
-    static Outcome take_pcboard(std::string_view line, ColumnFacts const& pcb, Reading& reading);
-    static Outcome take_execnet(std::string_view line, Reading& reading);
-    static Outcome take_brentwood(std::string_view line, ColumnFacts const& pcb, Reading& reading);
-    static Outcome take_files_bbs(std::string_view line, ColumnFacts const& pcb, Reading& reading);
-    static Outcome take_dir_listing(std::string_view line, Reading& reading);
+    static Outcome take_pcboard(LineShape const& shape, ColumnFacts const& pcb, Reading& reading);
+    static Outcome take_execnet(LineShape const& shape, Reading& reading);
+    static Outcome take_brentwood(LineShape const& shape, ColumnFacts const& pcb, Reading& reading);
+    static Outcome take_files_bbs(LineShape const& shape, ColumnFacts const& pcb, Reading& reading);
+    static Outcome take_dir_listing(LineShape const& shape);
 
     std::array<Reading, layout_count> m_readings;
     std::uint64_t m_lines { 0 };

@@ -60,19 +60,32 @@ inline bool dated(std::string_view line)
     return parts.first == 2 && parts.second == 2 && parts.year >= 2;
 }
 
-inline ListLine classify(std::string_view line)
+// The kind of a line whose first dot stands in column P (0 when it has none up to
+// last_dot_column), and whose "|" in column 32 joins it to the open entry: what the
+// layout detector asks of every line, with the dot found already.
+inline LineKind kind_of(std::string_view line, int P, bool joins)
 {
     if (dropped(line))
-        return { LineKind::dropped, false, {}, {} };
+        return LineKind::dropped;
+    if ((P >= 1 && P <= last_dot_column) || (!joins && dated(line)))
+        return LineKind::entry;
+    return LineKind::text;
+}
+
+inline ListLine classify(std::string_view line)
+{
     bool joins = common::column_byte(line, bar_column) == '|';
     int P = common::find('.', line);
+    LineKind kind = kind_of(line, P, joins);
+    if (kind == LineKind::dropped)
+        return { LineKind::dropped, false, {}, {} };
     if (P >= 1 && P <= last_dot_column) {
         constexpr int extension_width = 4; // the dot and three characters
         return { LineKind::entry, joins,
             common::name_field(common::cut(line, 1, P - 1), common::cut(line, P, extension_width)),
             common::from_column(line, description_column) };
     }
-    if (!joins && dated(line))
+    if (kind == LineKind::entry)
         return { LineKind::entry, joins,
             common::name_field(common::cut(line, 1, undotted_name_columns), missing_extension),
             common::from_column(line, description_column) };

@@ -1,0 +1,105 @@
+#pragma once
+// Where the blanks, the spaces, the dots and the digits of a line's first 64 bytes stand, a bit a
+// byte, found once for the rules of every layout the detector reads the line under:
+// each rule then asks of its columns with a mask in place of scanning them again (goal:
+// listconv within 2.2x cat, its row of `bash bench/run.sh`). Every column the fixed
+// layouts look at lies in the first 64; past them a rule reads the bytes themselves.
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace lists {
+
+struct LineShape {
+    static constexpr std::size_t mapped = 64;
+
+    std::string_view line;
+    std::uint64_t inside; // the bytes the line has
+    std::uint64_t blanks; // blanks and TABs
+    std::uint64_t spaces; // blanks alone
+    std::uint64_t dots;
+    std::uint64_t digits;
+
+    // Columns first to last (from 1, last at most 64) as bits; none when first > last.
+    static constexpr std::uint64_t columns(int first, int last)
+    {
+        if (first > last)
+            return 0;
+        return (~std::uint64_t(0) >> (64 - last)) & (~std::uint64_t(0) << (first - 1));
+    }
+
+    // Every byte the line has in columns first to last is a blank or a TAB.
+    bool blank_in(int first, int last) const
+    {
+        std::uint64_t wanted = columns(first, last);
+        return ((blanks | ~inside) & wanted) == wanted;
+    }
+
+    // Every byte from the column on is a blank or a TAB (true past the end).
+    bool blank_from(int first) const
+    {
+        if (!blank_in(first, static_cast<int>(mapped)))
+            return false;
+        for (std::size_t at = mapped; at < line.size(); ++at)
+            if (line[at] != ' ' && line[at] != '\t')
+                return false;
+        return true;
+    }
+
+    // Nothing but blanks and TABs, or empty.
+    bool only_blanks() const { return (~blanks & inside) == 0 && blank_from(static_cast<int>(mapped) + 1); }
+
+    // The column (from 1) of the line's first dot when it stands in the first 64; 0
+    // otherwise.
+    int first_dot_column() const { return dots == 0 ? 0 : std::countr_zero(dots) + 1; }
+};
+
+inline LineShape shape_of(std::string_view line)
+{
+    // A shorter line is copied into zero bytes first (no blank, space or dot); a longer
+    // one is read in place.
+    unsigned char block[LineShape::mapped];
+    unsigned char const* bytes = reinterpret_cast<unsigned char const*>(line.data());
+    if (line.size() < LineShape::mapped) {
+        std::memset(block, 0, sizeof block);
+        if (!line.empty())
+            std::memcpy(block, line.data(), line.size());
+        bytes = block;
+    }
+    LineShape shape { line,
+        line.size() >= LineShape::mapped ? ~std::uint64_t(0) : (std::uint64_t(1) << line.size()) - 1, 0, 0, 0, 0 };
+#if defined(__SSE2__)
+    __m128i const blank = _mm_set1_epi8(' ');
+    __m128i const tab = _mm_set1_epi8('\t');
+    __m128i const dot = _mm_set1_epi8('.');
+    __m128i const zero = _mm_set1_epi8('0');
+    __m128i const nine = _mm_set1_epi8(9);
+    for (std::size_t at = 0; at < LineShape::mapped; at += 16) {
+        __m128i sixteen = _mm_loadu_si128(reinterpret_cast<__m128i const*>(bytes + at));
+        __m128i spaces = _mm_cmpeq_epi8(sixteen, blank);
+        auto bits_of = [](__m128i found) { return std::uint64_t(static_cast<unsigned>(_mm_movemask_epi8(found))); };
+        shape.spaces |= bits_of(spaces) << at;
+        shape.blanks |= bits_of(_mm_or_si128(spaces, _mm_cmpeq_epi8(sixteen, tab))) << at;
+        shape.dots |= bits_of(_mm_cmpeq_epi8(sixteen, dot)) << at;
+        // A digit is a byte whose distance above "0" is at most 9, unsigned.
+        __m128i above = _mm_sub_epi8(sixteen, zero);
+        shape.digits |= bits_of(_mm_cmpeq_epi8(_mm_min_epu8(above, nine), above)) << at;
+    }
+#else
+    for (std::size_t at = 0; at < LineShape::mapped; ++at) {
+        std::uint64_t bit = std::uint64_t(1) << at;
+        shape.spaces |= bytes[at] == ' ' ? bit : 0;
+        shape.blanks |= bytes[at] == ' ' || bytes[at] == '\t' ? bit : 0;
+        shape.dots |= bytes[at] == '.' ? bit : 0;
+        shape.digits |= bytes[at] >= '0' && bytes[at] <= '9' ? bit : 0;
+    }
+#endif
+    return shape;
+}
+
+}
