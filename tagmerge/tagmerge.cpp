@@ -469,11 +469,14 @@ void tell_warnings(State const& state)
     losses.tell();
     // As a fragment at the end of the index is reported; the list's takes no part in the
     // search, so the run goes on without it.
-    if (std::uint64_t fragment = state.BBS.size_in_bytes() % common::BBSREC::size; fragment > 0)
+    if (std::uint64_t fragment = state.BBS.size_in_bytes() % common::BBSREC::size; fragment > 0) {
+        std::string const bytes = fragment == 1 ? " byte" : " bytes";
+        std::string const are = fragment == 1 ? " is" : " are";
         common::tell_warning(tool,
-            state.list_name + ": the file ends inside a record: the " + std::to_string(fragment)
-                + (state.BBS.size_in_bytes() < common::BBSREC::size ? " bytes of the file are left out"
-                                                                    : " bytes after its last whole record are left out"));
+            state.list_name + ": the file ends inside a record: the " + std::to_string(fragment) + bytes
+                + (state.BBS.size_in_bytes() < common::BBSREC::size ? " of the file" : " after its last whole record")
+                + are + " left out");
+    }
     common::LossReport cut { tool, state.output_name };
     std::size_t const cut_categories = cut.kind("categories cut to the field", common::LossPlace::record);
     if (state.cut_categories > 0)
