@@ -1,7 +1,7 @@
 #include "tagmerge/list_pass.h"
 
-#include "common/formats/fixed_string.h"
 #include "tagmerge/halving_walk.h"
+#include "tagmerge/name_key.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -11,8 +11,10 @@
 namespace tagmerge {
 
 common::Status read_list_through(common::RecordFile<common::BBSREC>& list, SearchRules const& rules,
-    ListOrder& order, ProbeCache* probes, std::span<unsigned char> scratch)
+    ListOrder& order, ListKnowledge knowledge, std::span<unsigned char> scratch)
 {
+    if (knowledge.fingerprints)
+        knowledge.fingerprints->forget();
     std::int64_t records = 0;
     if (common::Status counted = list.count(records); counted.failed())
         return counted;
@@ -25,16 +27,13 @@ common::Status read_list_through(common::RecordFile<common::BBSREC>& list, Searc
     std::size_t const block_records
         = std::min<std::size_t>(scratch.size() / common::BBSREC::size, whole_list ? SIZE_MAX : 512);
     std::span<unsigned char> const block = scratch.first(block_records * common::BBSREC::size);
-    // The name above, where it lies in the block; copied only when the next block is
-    // read over it.
-    common::FixedString<15> above_block;
-    std::string_view above;
+    // Names are compared as the keys the search compares (name_key.h).
+    NameKey above;
     std::int64_t first = 0;
+    std::int64_t next_record = 0; // the records before it were met
     std::optional<HalvingWalk> walk;
     bool above_repeats = false; // the record above holds the name of the one above it
     for (std::int64_t start = 0; start < end; start += static_cast<std::int64_t>(block_records)) {
-        above_block.assign(above);
-        above = above_block.view();
         std::size_t got = 0;
         if (common::Status read = list.read_from(start, block.data(), block.size(), got); read.failed())
             return read;
@@ -44,37 +43,47 @@ common::Status read_list_through(common::RecordFile<common::BBSREC>& list, Searc
             break; // the list is shorter than it was counted
         for (std::int64_t at = 0; at < in_block; ++at) {
             std::int64_t const R = start + at;
+            next_record = R + 1;
             std::string_view const name
                 = common::BBSREC::filename_in(block.data() + static_cast<std::size_t>(at) * common::BBSREC::size);
             if (R == 0 && name == common::category_record_name) {
                 first = 1;
                 continue;
             }
-            if (R == first && whole_list && probes) {
-                walk.emplace(first, records - 1);
-                probes->use_bounds(first, records - 1);
+            NameKey const key = NameKey::of(rules.name_part(name));
+            if (R == first && whole_list) {
+                if (knowledge.probes) {
+                    walk.emplace(first, records - 1);
+                    knowledge.probes->use_bounds(first, records - 1);
+                }
+                if (knowledge.fingerprints)
+                    knowledge.fingerprints->cover(first, records);
             }
             if (walk)
-                probes->keep(walk->next(), rules.name_part(name));
+                knowledge.probes->keep(walk->next(), key);
+            if (knowledge.fingerprints)
+                knowledge.fingerprints->keep(R, NameFingerprints::of(key));
             if (R == first) {
                 order.first_name_quoted = name.starts_with('"');
                 if (!whole_list)
                     break;
-            } else if (rules.name_part(name) == rules.name_part(above)) {
+            } else if (key == above) {
                 if (!above_repeats && order.repeated_names++ == 0)
                     order.first_repeat = R;
                 above_repeats = true;
-                above = name;
                 continue;
-            } else if (rules.name_part(name) < rules.name_part(above) && order.out_of_order++ == 0) {
+            } else if (key < above && order.out_of_order++ == 0) {
                 order.first_out_of_order = R;
             }
             above_repeats = false;
-            above = name;
+            above = key;
         }
         if (!whole_list && order.first_name_quoted)
             break;
     }
+    // The fingerprints find names only in a list in name order, every record of it met.
+    if (knowledge.fingerprints && (order.out_of_order > 0 || next_record < records))
+        knowledge.fingerprints->forget();
     return common::success();
 }
 

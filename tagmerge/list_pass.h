@@ -7,6 +7,7 @@
 #include "common/io/error_code.h"
 #include "common/io/record_file.h"
 #include "tagmerge/list_search.h"
+#include "tagmerge/name_fingerprints.h"
 #include "tagmerge/probe_cache.h"
 
 #include <cstdint>
@@ -33,11 +34,12 @@ struct ListOrder {
 };
 
 // Reads the list through, names compared on the part the search compares. A list too
-// long to be checked gives only its first name. When probes is given, the names of the
-// probes of every search over the list (its first record to its last, the category
-// record left out) are kept in it as the pass meets them. The list is read in blocks of
-// as many whole records as scratch holds.
+// long to be checked gives only its first name. The names of the probes of every search
+// over the list (its first record to its last, the category record left out) are kept
+// in the probe cache as the pass meets them, and the fingerprint of every record of a
+// list in name order. The list is read in blocks of as many whole records as scratch
+// holds.
 common::Status read_list_through(common::RecordFile<common::BBSREC>& list, SearchRules const& rules,
-    ListOrder& order, ProbeCache* probes, std::span<unsigned char> scratch);
+    ListOrder& order, ListKnowledge knowledge, std::span<unsigned char> scratch);
 
 }

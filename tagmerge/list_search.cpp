@@ -7,20 +7,19 @@ constexpr std::int64_t largest_16_bit = 32767;
 }
 
 common::Status ListSearch::probe(
-    common::RecordFile<common::BBSREC>& list, std::int64_t MID, std::size_t place, std::string_view& name)
+    common::RecordFile<common::BBSREC>& list, std::int64_t MID, std::size_t place, NameKey& POINT)
 {
-    if (m_probes.find(place, name))
+    if (m_probes.find(place, POINT))
         return common::success();
     unsigned char const* image = nullptr;
     if (common::Status read = m_blocks.image(list, MID, image); read.failed())
         return read;
-    name = m_rules.name_part(common::BBSREC::filename_in(image));
-    m_probes.keep(place, name);
+    POINT = key_of(common::BBSREC::filename_in(image));
+    m_probes.keep(place, POINT);
     return common::success();
 }
 
-SearchOutcome ListSearch::search(
-    common::RecordFile<common::BBSREC>& list, std::int64_t first, std::string_view key, common::BBSREC& BBSR)
+SearchOutcome ListSearch::search(common::RecordFile<common::BBSREC>& list, std::int64_t first, NameKey const& VALU)
 {
     std::int64_t records = 0;
     if (common::Status counted = list.count(records); counted.failed())
@@ -29,19 +28,20 @@ SearchOutcome ListSearch::search(
     std::int64_t LAST = records - 1;
     if (m_rules.stops_at_16_bit_limits && LAST > largest_16_bit)
         return { common::failure(common::error::range), &site::upper_bound_too_large };
-    std::string_view VALU = m_rules.name_part(key);
     m_probes.use_bounds(FIRST, LAST);
+    bool const in_order = m_fingerprints.covers(FIRST, LAST);
     std::size_t place = 0;
     while (FIRST <= LAST) {
+        if (in_order && place >= m_probes.capacity())
+            return search_in_order(list, FIRST, LAST, VALU);
         std::int64_t MID = FIRST + (LAST - FIRST) / 2; // (FIRST + LAST) / 2 without overflow
-        std::string_view POINT;
+        NameKey POINT;
         if (common::Status read = probe(list, MID, place, POINT); read.failed())
             return { read, &site::read_probe };
-        int const order = VALU.compare(POINT); // one comparison for the two tests
-        if (order < 0) {
+        if (VALU < POINT) {
             LAST = MID - 1;
             place = ProbeCache::lower(place);
-        } else if (order > 0) {
+        } else if (VALU > POINT) {
             FIRST = MID + 1;
             place = ProbeCache::upper(place);
             if (m_rules.stops_at_16_bit_limits && FIRST > largest_16_bit)
@@ -50,8 +50,49 @@ SearchOutcome ListSearch::search(
             unsigned char const* image = nullptr;
             if (common::Status read = m_blocks.image(list, MID, image); read.failed())
                 return { read, &site::read_probe };
-            BBSR.decode(image);
-            return { common::success(), nullptr, true };
+            return { common::success(), nullptr, image };
+        }
+    }
+    return {};
+}
+
+// In a list in name order the records equal to the key lie side by side; those from
+// FIRST to LAST are the ones whose fingerprint is the key's and whose name is equal. A
+// halving of the bounds then goes up below them, down above them, and stops at the
+// first of them it meets, as a halving that reads every probe does.
+SearchOutcome ListSearch::search_in_order(
+    common::RecordFile<common::BBSREC>& list, std::int64_t FIRST, std::int64_t LAST, NameKey const& VALU)
+{
+    unsigned char const fingerprint = NameFingerprints::of(VALU);
+    std::int64_t equal_first = -1;
+    std::int64_t equal_end = -1;
+    for (std::int64_t R = FIRST; R <= LAST; ++R) {
+        if (m_fingerprints.at(R) != fingerprint)
+            continue;
+        unsigned char const* image = nullptr;
+        if (common::Status read = m_blocks.image(list, R, image); read.failed())
+            return { read, &site::read_probe };
+        if (key_of(common::BBSREC::filename_in(image)) != VALU)
+            continue;
+        if (equal_first < 0)
+            equal_first = R;
+        equal_end = R + 1;
+    }
+    if (equal_first < 0)
+        return {};
+    while (FIRST <= LAST) {
+        std::int64_t MID = FIRST + (LAST - FIRST) / 2;
+        if (MID < equal_first) {
+            FIRST = MID + 1;
+            if (m_rules.stops_at_16_bit_limits && FIRST > largest_16_bit)
+                return { common::failure(common::error::range), &site::lower_bound_too_large };
+        } else if (MID >= equal_end) {
+            LAST = MID - 1;
+        } else {
+            unsigned char const* image = nullptr;
+            if (common::Status read = m_blocks.image(list, MID, image); read.failed())
+                return { read, &site::read_probe };
+            return { common::success(), nullptr, image };
         }
     }
     return {};

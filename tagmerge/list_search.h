@@ -9,6 +9,8 @@
 #include "common/io/record_file.h"
 #include "tagmerge/failure_sites.h"
 #include "tagmerge/list_blocks.h"
+#include "tagmerge/name_fingerprints.h"
+#include "tagmerge/name_key.h"
 #include "tagmerge/probe_cache.h"
 
 #include <algorithm>
@@ -32,32 +34,44 @@ struct SearchRules {
     std::string_view name_part(std::string_view FILENAME) const { return FILENAME.substr(0, name_match_length); }
 };
 
-// How a search ended: failed, at a place; or it found a record (into the record given).
+// What the pass over the list keeps for the searches (list_pass.h).
+struct ListKnowledge {
+    ProbeCache* probes { nullptr };
+    NameFingerprints* fingerprints { nullptr };
+};
+
+// How a search ended: failed, at a place; or it found a record, whose image lies in the
+// search's block store until the next search.
 struct SearchOutcome {
     common::Status status {};
     FailureSite const* site { nullptr };
-    bool found { false };
+    unsigned char const* found { nullptr };
 
     bool failed() const { return status.failed(); }
 };
 
 class ListSearch {
 public:
-    explicit ListSearch(SearchRules rules)
+    // fingerprinted_records: how long a list may be for its records' fingerprints to be
+    // kept (name_fingerprints.h); 0 for none.
+    ListSearch(SearchRules rules, std::size_t fingerprinted_records)
         : m_rules(rules)
-        , m_probes(rules.kept_levels, std::min(rules.name_match_length, ProbeCache::longest_name))
+        , m_probes(rules.kept_levels)
+        , m_fingerprints(fingerprinted_records)
     {
     }
 
     SearchRules const& rules() const { return m_rules; }
 
-    // Halves list records first to the last for the name part of key; when one is equal,
-    // BBSR is the first such record the halving met.
-    SearchOutcome search(
-        common::RecordFile<common::BBSREC>& list, std::int64_t first, std::string_view key, common::BBSREC& BBSR);
+    // The key a name is searched with.
+    NameKey key_of(std::string_view FILENAME) const { return NameKey::of(m_rules.name_part(FILENAME)); }
 
-    // Where the pass over the list keeps the names of the probes (list_pass.h).
-    ProbeCache& probes() { return m_probes; }
+    // Halves list records first to the last for the key; when one is equal, the found
+    // record is the first such record the halving met.
+    SearchOutcome search(common::RecordFile<common::BBSREC>& list, std::int64_t first, NameKey const& VALU);
+
+    // What the pass over the list keeps for the searches (list_pass.h).
+    ListKnowledge knowledge() { return { &m_probes, &m_fingerprints }; }
     // Memory the pass may read the list into, before any search (list_blocks.h).
     std::span<unsigned char> scratch() { return m_blocks.as_scratch(); }
 
@@ -72,12 +86,17 @@ public:
     static constexpr std::size_t blocks_read_together = 8;
 
 private:
-    // The name part of list record MID, probe number place of the halving.
+    // The key of list record MID, probe number place of the halving.
     common::Status probe(
-        common::RecordFile<common::BBSREC>& list, std::int64_t MID, std::size_t place, std::string_view& name);
+        common::RecordFile<common::BBSREC>& list, std::int64_t MID, std::size_t place, NameKey& POINT);
+    // The rest of a halving of a list in name order from bounds FIRST to LAST, below
+    // the kept levels: only the records whose fingerprint is the key's are read.
+    SearchOutcome search_in_order(
+        common::RecordFile<common::BBSREC>& list, std::int64_t FIRST, std::int64_t LAST, NameKey const& VALU);
 
     SearchRules m_rules;
     ProbeCache m_probes;
+    NameFingerprints m_fingerprints;
     ListBlocks m_blocks;
 };
 

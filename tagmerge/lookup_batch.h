@@ -5,12 +5,11 @@
 // each block of the list that they read is read about once a batch (probe_cache.h says
 // which benchmark rows this serves).
 #include "common/formats/records.h"
-#include "tagmerge/list_search.h"
+#include "tagmerge/name_key.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
 #include <vector>
 
 namespace tagmerge {
@@ -24,13 +23,23 @@ public:
     // made at once all the same, so that the memory in use is the same for any index.
     static constexpr std::size_t first_size = 1024;
 
+    // A record to look up: the key of its name and its place in the batch.
+    struct Lookup {
+        NameKey key;
+        std::uint32_t slot;
+
+        friend bool operator<(Lookup const& a, Lookup const& b)
+        {
+            return a.key < b.key || (a.key == b.key && a.slot < b.slot);
+        }
+    };
+
     explicit LookupBatch(std::size_t capacity)
         : m_capacity(capacity)
         , m_limit(std::min(capacity, first_size))
-        , m_records(capacity)
-        , m_lookups(capacity)
-        , m_keys(capacity)
+        , m_images(capacity * common::INDXREC::size, 0)
     {
+        m_lookups.resize(capacity);
         clear();
     }
 
@@ -44,66 +53,36 @@ public:
         m_lookups.clear();
     }
 
-    // The place for the next record read.
-    common::INDXREC& next() { return m_records[m_size]; }
-    // The record read into next() is kept; look_up says it needs a search.
-    void keep(bool look_up)
+    // The place of the next record's image. Records are kept as their images, which the
+    // merge changes in place: nothing is decoded or encoded (goal as first_size's).
+    unsigned char* next() { return record(m_size); }
+    // The image read into next() is kept; a record to look up gives its key.
+    void keep() { ++m_size; }
+    void keep(NameKey const& key)
     {
-        if (look_up)
-            m_lookups.push_back(static_cast<std::uint32_t>(m_size));
+        m_lookups.push_back({ key, static_cast<std::uint32_t>(m_size) });
         ++m_size;
     }
 
-    common::INDXREC& record(std::size_t slot) { return m_records[slot]; }
+    unsigned char* record(std::size_t slot) { return m_images.data() + slot * common::INDXREC::size; }
 
-    // The slots of the records to look up, in the order of the names the search
-    // compares (the slot's order among equal names). The first 8 bytes of each name are
-    // compared as one number, the rest only where those are equal (goal: the sorting
-    // within the merger's time in name order; rows of bench/tagmerge_bench.sh).
-    std::vector<std::uint32_t> const& lookups_in_name_order(SearchRules const& rules)
+    // The records to look up, in the order of their keys (the slot's order among equal
+    // keys). An index in name order gives them in that order already, and is not sorted.
+    std::vector<Lookup> const& lookups_in_name_order()
     {
-        m_keys.clear();
-        for (std::uint32_t slot : m_lookups)
-            m_keys.push_back({ leading_bytes(rules.name_part(m_records[slot].FILENAME.view())), slot });
-        std::sort(m_keys.begin(), m_keys.end(), [&](Key const& a, Key const& b) {
-            if (a.leading != b.leading)
-                return a.leading < b.leading;
-            std::string_view const name_a = rules.name_part(m_records[a.slot].FILENAME.view());
-            std::string_view const name_b = rules.name_part(m_records[b.slot].FILENAME.view());
-            return name_a < name_b || (name_a == name_b && a.slot < b.slot);
-        });
-        bool in_order = true;
-        for (std::size_t i = 0; i < m_keys.size(); ++i) {
-            in_order = in_order && m_lookups[i] == m_keys[i].slot;
-            m_lookups[i] = m_keys[i].slot;
-        }
-        if (!in_order)
+        if (!std::is_sorted(m_lookups.begin(), m_lookups.end())) {
+            std::sort(m_lookups.begin(), m_lookups.end());
             m_limit = m_capacity;
+        }
         return m_lookups;
     }
 
 private:
-    struct Key {
-        std::uint64_t leading; // the first 8 bytes, the first the most significant
-        std::uint32_t slot;
-    };
-
-    // Names compare as their first 8 bytes so taken, zeros after a shorter name (which
-    // then sorts first, or ties with a longer one and is told apart by the whole names).
-    static std::uint64_t leading_bytes(std::string_view name)
-    {
-        std::uint64_t leading = 0;
-        for (std::size_t i = 0; i < 8; ++i)
-            leading = (leading << 8) | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0u);
-        return leading;
-    }
-
     std::size_t m_capacity;
     std::size_t m_limit; // the size at which the batch is full
-    std::vector<common::INDXREC> m_records;
+    std::vector<unsigned char> m_images;
     std::size_t m_size { 0 };
-    std::vector<std::uint32_t> m_lookups;
-    std::vector<Key> m_keys;
+    std::vector<Lookup> m_lookups;
 };
 
 }

@@ -29,26 +29,22 @@
 //
 // Each search still makes every probe of the halving, one after the other, so it finds
 // the record a search that reads each probe from the file finds.
+#include "tagmerge/name_key.h"
+
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
-#include <string_view>
 #include <vector>
 
 namespace tagmerge {
 
 class ProbeCache {
 public:
-    // A name as the search compares it: at most the 15 bytes of FILENAME.
-    static constexpr std::size_t longest_name = 15;
-
-    // Keeps the names of the first levels of the halving, each at most name_capacity
-    // bytes long. Every entry is written at once, so that the memory in use is the same
+    // Keeps the names of the first levels of the halving, as the keys the search
+    // compares. Every entry is written at once, so that the memory in use is the same
     // for any list.
-    ProbeCache(int levels, std::size_t name_capacity)
-        : m_capacity((std::size_t { 1 } << levels) - 1)
-        , m_stride(1 + name_capacity)
-        , m_names(m_capacity * m_stride)
+    explicit ProbeCache(int levels)
+        : m_keys((std::size_t { 1 } << levels) - 1)
     {
         forget();
     }
@@ -57,6 +53,9 @@ public:
     // lower half's probe is 2p + 1, the upper half's 2p + 2.
     static std::size_t lower(std::size_t place) { return 2 * place + 1; }
     static std::size_t upper(std::size_t place) { return 2 * place + 2; }
+
+    // The number of places kept: every place below it is a place of the first levels.
+    std::size_t capacity() const { return m_keys.size(); }
 
     // The halving depends on its bounds: kept names serve only searches over the same
     // bounds, which every search of a run has.
@@ -69,40 +68,28 @@ public:
         forget();
     }
 
-    // The name kept for the place, if any.
-    bool find(std::size_t place, std::string_view& name) const
+    // The key kept for the place, if any.
+    bool find(std::size_t place, NameKey& key) const
     {
-        if (place >= m_capacity)
+        if (place >= m_keys.size() || m_keys[place] == not_kept)
             return false;
-        char const* kept = m_names.data() + place * m_stride;
-        auto const length = static_cast<unsigned char>(kept[0]);
-        if (length == not_kept)
-            return false;
-        name = std::string_view(kept + 1, length);
+        key = m_keys[place];
         return true;
     }
 
-    void keep(std::size_t place, std::string_view name)
+    void keep(std::size_t place, NameKey const& key)
     {
-        if (place >= m_capacity || name.size() >= m_stride)
-            return;
-        char* kept = m_names.data() + place * m_stride;
-        kept[0] = static_cast<char>(name.size());
-        std::memcpy(kept + 1, name.data(), name.size());
+        if (place < m_keys.size())
+            m_keys[place] = key;
     }
 
 private:
-    static constexpr unsigned char not_kept = 0xFF;
+    // No name has a length of 255.
+    static constexpr NameKey not_kept { ~std::uint64_t { 0 }, ~std::uint64_t { 0 } };
 
-    void forget()
-    {
-        for (std::size_t place = 0; place < m_capacity; ++place)
-            m_names[place * m_stride] = static_cast<char>(not_kept);
-    }
+    void forget() { std::fill(m_keys.begin(), m_keys.end(), not_kept); }
 
-    std::size_t m_capacity;
-    std::size_t m_stride;
-    std::vector<char> m_names;
+    std::vector<NameKey> m_keys;
     std::int64_t m_first { -1 };
     std::int64_t m_last { -1 };
 };

@@ -14,12 +14,14 @@
 #include "platform/console.h"
 #include "platform/keyboard_break.h"
 #include "tagmerge/failure_sites.h"
+#include "tagmerge/index_image.h"
 #include "tagmerge/list_pass.h"
 #include "tagmerge/list_search.h"
 #include "tagmerge/lookup_batch.h"
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -39,8 +41,12 @@ struct Build {
     tagmerge::SearchRules search;
     // Index records handled together when nobody watches the counter (probe_cache.h
     // says which benchmark rows each size serves); as many as the 8 MB of the merger's
-    // goal leave beside the kept probe names.
+    // goal leave beside the kept probe names and fingerprints.
     std::size_t records_per_batch;
+    // The longest list whose records' fingerprints are kept (name_fingerprints.h): the
+    // longest read through before the merge for tagmerg8; none for tagmerge, which keeps
+    // the name of every record it can search.
+    std::size_t fingerprinted_records;
     // The old counters were 16-bit: tagmerge stops with 201 where one would leave that
     // range; tagmerg8 shows its counters wrapped.
     bool stops_at_16_bit_limits;
@@ -50,10 +56,12 @@ struct Build {
 };
 
 #ifdef NAME_MATCH_LENGTH
-constexpr Build build { "tagmerg8", { NAME_MATCH_LENGTH, false, 17 }, 8192, false, false };
+constexpr Build build {
+    "tagmerg8", { NAME_MATCH_LENGTH, false, 16 }, 4096, tagmerge::largest_checked_list, false, false
+};
 #else
 constexpr Build build {
-    "tagmerge", { decltype(common::INDXREC::FILENAME)::capacity, true, 15 }, 10923, true, true
+    "tagmerge", { decltype(common::INDXREC::FILENAME)::capacity, true, 15 }, 10923, 0, true, true
 };
 #endif
 // The program's name in its messages.
@@ -97,9 +105,10 @@ struct State {
     std::string refusal; // why the output may not be created
     platform::ConsoleScreen screen { common::line_end };
     common::TextInput console;
-    common::RecordFile<common::INDXREC> IDX;
+    // The index and the output are handled as record images (index_image.h).
+    common::RecordStore IDX { common::INDXREC::size };
     common::RecordFile<common::BBSREC> BBS;
-    common::RecordFile<common::INDXREC> OUT;
+    common::RecordStore OUT { common::INDXREC::size };
     common::BBSREC BBSR;
     char P { 0 };
     common::FixedString<11> CATR;
@@ -116,7 +125,7 @@ struct State {
     std::int64_t first_cut_category { 0 }; // the index record
     // The list does not change during a run: record 0 is read from the file once.
     std::optional<common::BBSREC> list_record_0;
-    tagmerge::ListSearch search { build.search };
+    tagmerge::ListSearch search { build.search, build.fingerprinted_records };
     tagmerge::ListOrder order;
     Lookups lookups;
     std::optional<Pending> pending;
@@ -278,11 +287,6 @@ void count_index(State& state)
     check_screen(state, state.screen.write_line("Current record:"), site::current_record_line);
 }
 
-bool is_empty_category(common::FixedString<11> const& CAT)
-{
-    return CAT.empty() || CAT.view() == common::empty_quoted_field;
-}
-
 // The failure is kept to be reported after the records before it; false when it is.
 bool defer(State& state, common::Status status, FailureSite const& where, std::size_t slot)
 {
@@ -347,13 +351,24 @@ bool gather(State& state, tagmerge::LookupBatch& batch)
             break;
         if (!next_counter(state, slot))
             break;
-        common::INDXREC& IDXR = batch.next();
-        if (!defer(state, state.IDX.read(IDXR), site::read_index, slot) || !read_list_record_0(state, slot))
+        unsigned char* IDXR = batch.next();
+        unsigned char const* read_ahead = nullptr;
+        if (!defer(state, state.IDX.next_image(read_ahead), site::read_index, slot))
             break;
-        bool const look_up = IDXR.DESC.view() == common::empty_quoted_field;
-        if (look_up && state.lookups.made++ == 0)
-            state.lookups.first_name_quoted = IDXR.FILENAME.view().starts_with('"');
-        batch.keep(look_up);
+        if (read_ahead)
+            std::memcpy(IDXR, read_ahead, common::INDXREC::size);
+        else if (!defer(state, state.IDX.read(IDXR), site::read_index, slot))
+            break;
+        if (!read_list_record_0(state, slot))
+            break;
+        if (tagmerge::index_image::DESC(IDXR) != common::empty_quoted_field) {
+            batch.keep();
+            continue;
+        }
+        std::string_view const FILENAME = tagmerge::index_image::FILENAME(IDXR);
+        if (state.lookups.made++ == 0)
+            state.lookups.first_name_quoted = FILENAME.starts_with('"');
+        batch.keep(state.search.key_of(FILENAME));
     }
     return batch.size() > 0 || state.pending;
 }
@@ -365,14 +380,19 @@ std::int16_t counter_of(std::int16_t IC_before, std::size_t slot)
     return static_cast<std::int16_t>(IC_before + static_cast<int>(slot) + 1); // tagmerg8: wraps
 }
 
+bool is_empty_category(std::string_view CAT)
+{
+    return CAT.empty() || CAT == common::empty_quoted_field;
+}
+
 // Gives a found record its description and category, as the mode says.
-void merge_found(State& state, common::INDXREC& IDXR, common::BBSREC const& found, bool& cut)
+void merge_found(State& state, unsigned char* IDXR, unsigned char const* found, bool& cut)
 {
     ++state.lookups.found;
     if (state.P != 'C')
-        IDXR.DESC.assign(found.DESC.view());
-    if (state.P != 'D' && is_empty_category(IDXR.CAT)) {
-        IDXR.CAT.assign(state.CATR.view());
+        tagmerge::index_image::give_DESC(IDXR, tagmerge::index_image::list_DESC(found));
+    if (state.P != 'D' && is_empty_category(tagmerge::index_image::CAT(IDXR))) {
+        tagmerge::index_image::give_CAT(IDXR, state.CATR.view());
         cut = state.category_is_cut;
     }
 }
@@ -385,22 +405,21 @@ void look_up(State& state, tagmerge::LookupBatch& batch, std::int16_t IC_before,
     std::int64_t const first = state.list_starts_with_category ? 1 : 0;
     std::size_t const end = state.pending ? state.pending->slot : batch.size();
     std::size_t failed_at = end;
-    auto const& lookups = batch.lookups_in_name_order(build.search);
+    auto const& lookups = batch.lookups_in_name_order();
     state.search.expect_searches(lookups.size(), state.BBS.size_in_bytes() / common::BBSREC::size);
-    for (std::uint32_t slot : lookups) {
-        if (slot >= failed_at)
+    for (auto const& lookup : lookups) {
+        if (lookup.slot >= failed_at)
             continue;
-        common::INDXREC& IDXR = batch.record(slot);
-        tagmerge::SearchOutcome outcome = state.search.search(state.BBS, first, IDXR.FILENAME.view(), state.BBSR);
+        tagmerge::SearchOutcome outcome = state.search.search(state.BBS, first, lookup.key);
         if (outcome.failed()) {
-            failed_at = slot;
-            state.pending = Pending { outcome.status, outcome.site, counter_of(IC_before, slot), slot };
+            failed_at = lookup.slot;
+            state.pending = Pending { outcome.status, outcome.site, counter_of(IC_before, lookup.slot), lookup.slot };
             continue;
         }
         if (outcome.found) {
             bool given_cut = false;
-            merge_found(state, IDXR, state.BBSR, given_cut);
-            cut[slot] = given_cut;
+            merge_found(state, batch.record(lookup.slot), outcome.found, given_cut);
+            cut[lookup.slot] = given_cut;
         }
     }
 }
@@ -517,11 +536,12 @@ int main(int argc, char** argv)
     refuse_output_onto_an_input(state, argv[1], argv[2], argv[3]);
     // The list is read through for its order before the output is created, so that a
     // failure there leaves an existing output as it was. Every search halves the same
-    // bounds, so the pass keeps the names of their probes as it meets them: the
-    // searches then read no block of the list for those.
+    // bounds, so the pass keeps the names of their probes as it meets them, and the
+    // fingerprints of a list in name order: the searches then read no block of the
+    // list for those.
     check(state,
         tagmerge::read_list_through(
-            state.BBS, build.search, state.order, &state.search.probes(), state.search.scratch()),
+            state.BBS, build.search, state.order, state.search.knowledge(), state.search.scratch()),
         site::read_list_in_order);
     check(state, state.OUT.create(argv[3]), site::create_output);
     count_index(state);

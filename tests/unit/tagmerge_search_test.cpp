@@ -1,6 +1,6 @@
-// The merger's search with its kept probe names and list blocks finds what a halving
-// that reads every probe from the list finds: the same record among equal names, the
-// same miss in a list out of order, the same stop at the 16-bit bounds.
+// The merger's search with its kept probe names, fingerprints and list blocks finds what
+// a halving that reads every probe from the list finds: the same record among equal
+// names, the same miss in a list out of order, the same stop at the 16-bit bounds.
 #include "common/io/record_file.h"
 #include "tagmerge/list_pass.h"
 #include "tagmerge/list_search.h"
@@ -63,15 +63,18 @@ Plain plain_search(std::vector<std::string> const& names, std::int64_t first, st
 TEST(TagmergeSearch, FindsWhatAPlainHalvingFinds)
 {
     std::mt19937_64 dice(19);
-    tagmerge::SearchRules const builds[] = { { 15, true, 15 }, { 8, false, 17 } };
+    // The builds' rules, and tagmerg8's with few levels kept, so that searches of a list
+    // in name order go on below them by the fingerprints.
+    tagmerge::SearchRules const builds[] = { { 15, true, 15 }, { 8, false, 16 }, { 8, false, 4 } };
     struct Shape {
         char const* what;
         std::size_t records;
-        int disorder; // 0 sorted, 1 a few swaps, 2 shuffled
+        int disorder; // 0 sorted, 1 a few swaps, 2 shuffled, 3 sorted without repeats
         bool category;
     };
     Shape const shapes[] = {
         { "sorted with repeats", 3000, 0, false },
+        { "sorted, each name once", 3000, 3, false },
         { "a category record first", 500, 0, true },
         { "a few records out of order", 2000, 1, false },
         { "shuffled", 700, 2, true },
@@ -79,7 +82,8 @@ TEST(TagmergeSearch, FindsWhatAPlainHalvingFinds)
     };
     for (auto const& rules : builds) {
         for (auto const& shape : shapes) {
-            SCOPED_TRACE(std::string(shape.what) + ", matching " + std::to_string(rules.name_match_length));
+            SCOPED_TRACE(std::string(shape.what) + ", matching " + std::to_string(rules.name_match_length)
+                + ", levels kept " + std::to_string(rules.kept_levels));
             std::vector<std::string> names;
             for (std::size_t i = 0; i < shape.records; ++i)
                 names.push_back("\"N" + std::to_string(dice() % (shape.records / 2 + 1)) + "\"");
@@ -89,6 +93,8 @@ TEST(TagmergeSearch, FindsWhatAPlainHalvingFinds)
                     std::swap(names[dice() % names.size()], names[dice() % names.size()]);
             if (shape.disorder == 2)
                 std::shuffle(names.begin(), names.end(), dice);
+            if (shape.disorder == 3)
+                names.erase(std::unique(names.begin(), names.end()), names.end());
             if (shape.category)
                 names[0] = std::string(common::category_record_name);
             std::string list;
@@ -102,20 +108,21 @@ TEST(TagmergeSearch, FindsWhatAPlainHalvingFinds)
             write_file(scratch / "bbs.rnd", list);
             common::RecordFile<common::BBSREC> file;
             ASSERT_FALSE(file.open((scratch / "bbs.rnd").string()).failed());
-            tagmerge::ListSearch search(rules);
+            tagmerge::ListSearch search(rules, rules.stops_at_16_bit_limits ? 0 : tagmerge::largest_checked_list);
             tagmerge::ListOrder order;
-            ASSERT_FALSE(tagmerge::read_list_through(file, rules, order, &search.probes(), search.scratch()).failed());
+            ASSERT_FALSE(tagmerge::read_list_through(file, rules, order, search.knowledge(), search.scratch()).failed());
             std::int64_t const first = shape.category ? 1 : 0;
             for (bool dense : { false, true }) {
                 search.expect_searches(dense ? names.size() : 1, names.size());
                 for (int lookup = 0; lookup < 400; ++lookup) {
                     std::string key = "\"N" + std::to_string(dice() % (shape.records / 2 + 2)) + "\"";
-                    common::BBSREC found;
-                    tagmerge::SearchOutcome outcome = search.search(file, first, key, found);
+                    tagmerge::SearchOutcome outcome = search.search(file, first, search.key_of(key));
                     Plain expected = plain_search(names, first, key, rules);
                     ASSERT_EQ(outcome.failed(), expected.out_of_reach) << key;
-                    ASSERT_EQ(outcome.found, expected.found) << key;
+                    ASSERT_EQ(outcome.found != nullptr, expected.found) << key;
                     if (expected.found) {
+                        common::BBSREC found;
+                        found.decode(outcome.found);
                         ASSERT_EQ(found.DESC.view(), quoted(std::to_string(expected.record))) << key;
                     }
                 }
