@@ -8,6 +8,7 @@
 #include "common/io/record_file.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -34,7 +35,17 @@ public:
     // meet records in the order of the list; when they meet about one a block or more,
     // one read of several blocks serves them all (tagmerge rows of bench/tagmerge_bench.sh,
     // shuffled and volume order, probe_cache.h).
-    void read_blocks_at_once(std::size_t blocks) { m_run = blocks < 1 ? 1 : blocks; }
+    void read_blocks_at_once(std::size_t blocks)
+    {
+        m_run = blocks < 1 ? 1 : blocks;
+        m_alone = false;
+    }
+    // A record not kept is read by itself, its block left unread: for searches that meet
+    // less than a record a block of a list read through before the merge, where no read
+    // can fail (tagmerg8 rows of bench/tagmerge_bench.sh, shuffled order, probe_cache.h).
+    // A list not read through is read a block at a time, so that a bad place fails the
+    // same probes whatever the reads before them.
+    void read_records_alone() { m_alone = true; }
 
     // The image of list record number from the block that holds it, read from the file
     // when it is not kept. Code 100 when the file holds no whole record there.
@@ -44,6 +55,8 @@ public:
         auto const block = number / static_cast<std::int64_t>(records_per_block);
         auto const slot = static_cast<std::size_t>(block) % slots;
         unsigned char* bytes = m_bytes.data() + slot * block_size;
+        if (m_block_of_slot[slot] != block && m_alone)
+            return read_alone(list, number, image);
         if (m_block_of_slot[slot] != block) {
             // The slots of the blocks read together lie side by side up to the last slot.
             std::size_t const run = std::min(m_run, slots - slot);
@@ -83,10 +96,25 @@ public:
     }
 
 private:
+    common::Status read_alone(
+        common::RecordFile<common::BBSREC>& list, std::int64_t number, unsigned char const*& image)
+    {
+        std::size_t got = 0;
+        if (common::Status read = list.read_from(number, m_alone_record.data(), m_alone_record.size(), got);
+            read.failed())
+            return read;
+        if (got < m_alone_record.size())
+            return common::failure(common::error::disk_read);
+        image = m_alone_record.data();
+        return common::success();
+    }
+
     std::vector<unsigned char> m_bytes;
     std::vector<std::int64_t> m_block_of_slot;
     std::vector<std::size_t> m_fill;
     std::size_t m_run { 1 };
+    bool m_alone { false };
+    std::array<unsigned char, common::BBSREC::size> m_alone_record {};
 };
 
 }

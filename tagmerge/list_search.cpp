@@ -6,11 +6,9 @@ namespace {
 constexpr std::int64_t largest_16_bit = 32767;
 }
 
-common::Status ListSearch::probe(
+common::Status ListSearch::read_probe(
     common::RecordFile<common::BBSREC>& list, std::int64_t MID, std::size_t place, NameKey& POINT)
 {
-    if (m_probes.find(place, POINT))
-        return common::success();
     unsigned char const* image = nullptr;
     if (common::Status read = m_blocks.image(list, MID, image); read.failed())
         return read;
@@ -36,8 +34,9 @@ SearchOutcome ListSearch::search(common::RecordFile<common::BBSREC>& list, std::
             return search_in_order(list, FIRST, LAST, VALU);
         std::int64_t MID = FIRST + (LAST - FIRST) / 2; // (FIRST + LAST) / 2 without overflow
         NameKey POINT;
-        if (common::Status read = probe(list, MID, place, POINT); read.failed())
-            return { read, &site::read_probe };
+        if (!m_probes.find(place, POINT))
+            if (common::Status read = read_probe(list, MID, place, POINT); read.failed())
+                return { read, &site::read_probe };
         if (VALU < POINT) {
             LAST = MID - 1;
             place = ProbeCache::lower(place);
@@ -66,14 +65,23 @@ SearchOutcome ListSearch::search_in_order(
     unsigned char const fingerprint = NameFingerprints::of(VALU);
     std::int64_t equal_first = -1;
     std::int64_t equal_end = -1;
+    // The record read last, which the search most often stops at.
+    std::int64_t read_last = -1;
+    unsigned char const* image = nullptr;
     for (std::int64_t R = FIRST; R <= LAST; ++R) {
-        if (m_fingerprints.at(R) != fingerprint)
+        bool const may_be_equal = m_fingerprints.at(R) == fingerprint;
+        if (!may_be_equal && equal_first >= 0)
+            break; // past the equal records
+        if (!may_be_equal)
             continue;
-        unsigned char const* image = nullptr;
         if (common::Status read = m_blocks.image(list, R, image); read.failed())
             return { read, &site::read_probe };
-        if (key_of(common::BBSREC::filename_in(image)) != VALU)
+        read_last = R;
+        if (key_of(common::BBSREC::filename_in(image)) != VALU) {
+            if (equal_first >= 0)
+                break;
             continue;
+        }
         if (equal_first < 0)
             equal_first = R;
         equal_end = R + 1;
@@ -89,13 +97,57 @@ SearchOutcome ListSearch::search_in_order(
         } else if (MID >= equal_end) {
             LAST = MID - 1;
         } else {
-            unsigned char const* image = nullptr;
-            if (common::Status read = m_blocks.image(list, MID, image); read.failed())
-                return { read, &site::read_probe };
+            if (MID != read_last)
+                if (common::Status read = m_blocks.image(list, MID, image); read.failed())
+                    return { read, &site::read_probe };
             return { common::success(), nullptr, image };
         }
     }
     return {};
+}
+
+std::optional<std::int64_t> ListSearch::kept_place_of(std::int64_t first, std::int64_t records, NameKey const& VALU) const
+{
+    std::int64_t FIRST = first;
+    std::int64_t LAST = records - 1;
+    std::size_t place = 0;
+    NameKey POINT;
+    if (!m_probes.kept_for(FIRST, LAST) || !m_probes.find(place, POINT))
+        return std::nullopt;
+    while (FIRST <= LAST && m_probes.find(place, POINT)) {
+        std::int64_t MID = FIRST + (LAST - FIRST) / 2;
+        if (VALU < POINT) {
+            LAST = MID - 1;
+            place = ProbeCache::lower(place);
+        } else if (VALU > POINT) {
+            FIRST = MID + 1;
+            place = ProbeCache::upper(place);
+        } else {
+            return MID;
+        }
+    }
+    return FIRST;
+}
+
+void ListSearch::expect_searches(
+    std::uint64_t searches, std::int64_t first, std::int64_t records, NameKey const& lowest, NameKey const& highest)
+{
+    if (searches == 0)
+        return;
+    // The records the searches meet lie from about the lowest key's place to the
+    // highest's; all of the list when the kept levels cannot tell.
+    std::int64_t span = records;
+    auto const low = kept_place_of(first, records, lowest);
+    auto const high = kept_place_of(first, records, highest);
+    if (low && high)
+        span = *high - *low + 1;
+    auto const records_a_search = static_cast<std::uint64_t>(std::max<std::int64_t>(span, 1)) / searches;
+    if (records_a_search <= dense_search)
+        m_blocks.read_blocks_at_once(blocks_read_together);
+    else if (records_a_search > sparse_search && m_fingerprints.covers(first, records - 1))
+        m_blocks.read_records_alone();
+    else
+        m_blocks.read_blocks_at_once(1);
 }
 
 }

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -75,24 +76,32 @@ public:
     // Memory the pass may read the list into, before any search (list_blocks.h).
     std::span<unsigned char> scratch() { return m_blocks.as_scratch(); }
 
-    // Searches in name order, searches meeting about one block of the list or more:
-    // each read from the file takes several blocks (list_blocks.h).
-    void expect_searches(std::uint64_t searches, std::uint64_t list_records)
-    {
-        bool const dense = searches > 0 && list_records / searches <= ListBlocks::records_per_block;
-        m_blocks.read_blocks_at_once(dense ? blocks_read_together : 1);
-    }
+    // Searches of a batch in name order, from the lowest key to the highest: where they
+    // meet about one block of the list or more, each read from the file takes several
+    // blocks; where they meet less than a record in several blocks of a list read
+    // through before the merge, a record is read by itself (list_blocks.h).
+    void expect_searches(std::uint64_t searches, std::int64_t first, std::int64_t records, NameKey const& lowest,
+        NameKey const& highest);
 
     static constexpr std::size_t blocks_read_together = 8;
+    // Records of the list between one search and the next (a quarter of a block: the
+    // searches find records in most blocks they meet; a half: in fewer than one in 8).
+    static constexpr std::uint64_t dense_search = ListBlocks::records_per_block / 4;
+    static constexpr std::uint64_t sparse_search = ListBlocks::records_per_block / 2;
 
 private:
-    // The key of list record MID, probe number place of the halving.
-    common::Status probe(
+    // The key of list record MID, probe number place of the halving, read from the list
+    // when it is not kept, and then kept when the place is one of the kept levels.
+    common::Status read_probe(
         common::RecordFile<common::BBSREC>& list, std::int64_t MID, std::size_t place, NameKey& POINT);
     // The rest of a halving of a list in name order from bounds FIRST to LAST, below
     // the kept levels: only the records whose fingerprint is the key's are read.
     SearchOutcome search_in_order(
         common::RecordFile<common::BBSREC>& list, std::int64_t FIRST, std::int64_t LAST, NameKey const& VALU);
+
+    // Where the kept levels place a key: the record found there, or the first of the
+    // bounds below them; nothing when the levels are not kept for these bounds.
+    std::optional<std::int64_t> kept_place_of(std::int64_t first, std::int64_t records, NameKey const& VALU) const;
 
     SearchRules m_rules;
     ProbeCache m_probes;

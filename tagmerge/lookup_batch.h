@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace tagmerge {
@@ -19,8 +20,9 @@ public:
     // A batch begins small and takes its whole capacity once it meets an index whose
     // names are out of order: an index in name order needs no batch to be looked up in
     // name order, and its records then stay in the processor's caches (goal: the
-    // merger's time in name order, rows of bench/tagmerge_bench.sh). Every record is
-    // made at once all the same, so that the memory in use is the same for any index.
+    // merger's time in name order, rows of bench/tagmerge_bench.sh). The memory of the
+    // rest is taken only then: the peak memory of a run is the same whatever the size of
+    // the list, and is less for an index in name order.
     static constexpr std::size_t first_size = 1024;
 
     // A record to look up: the key of its name and its place in the batch.
@@ -37,9 +39,9 @@ public:
     explicit LookupBatch(std::size_t capacity)
         : m_capacity(capacity)
         , m_limit(std::min(capacity, first_size))
-        , m_images(capacity * common::INDXREC::size, 0)
+        , m_images(new unsigned char[capacity * common::INDXREC::size])
     {
-        m_lookups.resize(capacity);
+        m_lookups.reserve(capacity);
         clear();
     }
 
@@ -64,7 +66,7 @@ public:
         ++m_size;
     }
 
-    unsigned char* record(std::size_t slot) { return m_images.data() + slot * common::INDXREC::size; }
+    unsigned char* record(std::size_t slot) { return m_images.get() + slot * common::INDXREC::size; }
 
     // The records to look up, in the order of their keys (the slot's order among equal
     // keys). An index in name order gives them in that order already, and is not sorted.
@@ -80,7 +82,7 @@ public:
 private:
     std::size_t m_capacity;
     std::size_t m_limit; // the size at which the batch is full
-    std::vector<unsigned char> m_images;
+    std::unique_ptr<unsigned char[]> m_images; // left unwritten until records are read into it
     std::size_t m_size { 0 };
     std::vector<Lookup> m_lookups;
 };

@@ -34,12 +34,13 @@ struct NameKey {
     friend std::strong_ordering operator<=>(NameKey const&, NameKey const&) = default;
 
 private:
+    // The suite is built for little-endian processors only (x86-64 and its Windows
+    // build), where a load and a byte swap read the bytes first to last.
     static std::uint64_t big_endian(unsigned char const* bytes)
     {
         std::uint64_t value = 0;
-        for (std::size_t i = 0; i < 8; ++i)
-            value = (value << 8) | bytes[i];
-        return value;
+        std::memcpy(&value, bytes, sizeof value);
+        return __builtin_bswap64(value);
     }
 };
 

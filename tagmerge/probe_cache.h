@@ -68,10 +68,13 @@ public:
         forget();
     }
 
+    // Whether the kept keys are those of these bounds.
+    bool kept_for(std::int64_t first, std::int64_t last) const { return first == m_first && last == m_last; }
+
     // The key kept for the place, if any.
     bool find(std::size_t place, NameKey& key) const
     {
-        if (place >= m_keys.size() || m_keys[place] == not_kept)
+        if (place >= m_keys.size() || m_keys[place].low == not_kept.low)
             return false;
         key = m_keys[place];
         return true;
@@ -84,7 +87,7 @@ public:
     }
 
 private:
-    // No name has a length of 255.
+    // No name has a length of 255 (the last byte of low).
     static constexpr NameKey not_kept { ~std::uint64_t { 0 }, ~std::uint64_t { 0 } };
 
     void forget() { std::fill(m_keys.begin(), m_keys.end(), not_kept); }

@@ -406,7 +406,10 @@ void look_up(State& state, tagmerge::LookupBatch& batch, std::int16_t IC_before,
     std::size_t const end = state.pending ? state.pending->slot : batch.size();
     std::size_t failed_at = end;
     auto const& lookups = batch.lookups_in_name_order();
-    state.search.expect_searches(lookups.size(), state.BBS.size_in_bytes() / common::BBSREC::size);
+    if (!lookups.empty())
+        state.search.expect_searches(lookups.size(), first,
+            static_cast<std::int64_t>(state.BBS.size_in_bytes() / common::BBSREC::size), lookups.front().key,
+            lookups.back().key);
     for (auto const& lookup : lookups) {
         if (lookup.slot >= failed_at)
             continue;

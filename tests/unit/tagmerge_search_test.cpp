@@ -112,8 +112,11 @@ TEST(TagmergeSearch, FindsWhatAPlainHalvingFinds)
             tagmerge::ListOrder order;
             ASSERT_FALSE(tagmerge::read_list_through(file, rules, order, search.knowledge(), search.scratch()).failed());
             std::int64_t const first = shape.category ? 1 : 0;
-            for (bool dense : { false, true }) {
-                search.expect_searches(dense ? names.size() : 1, names.size());
+            // Batches of one search, of a few in a block, and of several a block: records read
+            // alone, blocks one at a time, several blocks a read.
+            for (std::uint64_t searches : { std::size_t { 1 }, names.size() / 10, names.size() }) {
+                search.expect_searches(searches, first, static_cast<std::int64_t>(names.size()),
+                    search.key_of("\"N\""), search.key_of("\"N9\""));
                 for (int lookup = 0; lookup < 400; ++lookup) {
                     std::string key = "\"N" + std::to_string(dice() % (shape.records / 2 + 2)) + "\"";
                     tagmerge::SearchOutcome outcome = search.search(file, first, search.key_of(key));
