@@ -25,7 +25,6 @@ namespace {
 
     bool is_blank(char c) { return c == ' ' || c == '\t'; }
     using common::is_digit;
-    bool is_rule_character(char c) { return c == '-' || c == '=' || c == '*' || c == '~' || c == '_'; }
     bool is_size_unit(char c) { return c == 'K' || c == 'k' || c == 'M' || c == 'm'; }
 
     std::string_view text_of(Byte begin, Byte end)
@@ -179,7 +178,7 @@ ListLine classify(std::string_view line)
             text = past_blanks(text + 1, end);
         return { LineKind::continuation, text_of(text, before_trailing_blanks(text, end)) };
     }
-    if (is_rule_character(*begin)) {
+    if (may_open_rule(*begin)) {
         Byte run = begin + 1;
         while (run < end && *run == *begin)
             ++run;

@@ -24,6 +24,9 @@ struct ListLine {
 
 ListLine classify(std::string_view line);
 
+// A rule ("----", "====", "****", "~~~~", "____") opens with one of these.
+constexpr bool may_open_rule(char c) { return c == '-' || c == '=' || c == '*' || c == '~' || c == '_'; }
+
 // The columns a list has between its names and descriptions: each is skipped only where
 // the list has it, so that a description that begins with a number or a date keeps it.
 struct Columns {

@@ -16,7 +16,20 @@ namespace lists {
 
 namespace {
 
-    using ColumnFacts = LayoutDetector::ColumnFacts;
+    using Reading = LayoutDetector::Reading;
+
+    // The fixed columns of a line (see column_facts).
+    struct ColumnFacts {
+        bool fixed;
+        bool placed;
+    };
+
+    // What one layout makes of a line.
+    struct Outcome {
+        bool taken; // without loss
+        bool form; // in the layout's own form
+        bool entry; // read as an entry
+    };
 
     constexpr std::array<LayoutNames, layout_count> every_name { {
         { "pcboard", "PCBoard DIR list", "lstconv" },
@@ -49,8 +62,10 @@ namespace {
     // (or <DIR>), and no word running into the description (fixed: the fixed columns of
     // the PCBoard layouts); and besides, the size ending in column size_end and the date
     // starting in column date_start (placed: as the layout places them). The words are
-    // found on the line's map of blanks.
-    ColumnFacts column_facts(LineShape const& shape, int first, int size_end, int date_start, int description_column)
+    // found on the line's map of blanks; the columns are constants of each layout, so
+    // that its masks are made as the program is compiled.
+    template<int first, int size_end, int date_start, int description_column>
+    ColumnFacts column_facts(LineShape const& shape)
     {
         std::string_view line = shape.line;
         ColumnFacts facts { false, false };
@@ -88,7 +103,7 @@ namespace {
     ColumnFacts execnet_columns(LineShape const& shape)
     {
         constexpr int size_end = 22;
-        return column_facts(shape, 14, size_end, execnet::dash_column - 2, execnet::description_column);
+        return column_facts<14, size_end, execnet::dash_column - 2, execnet::description_column>(shape);
     }
 
     // A date of two-digit parts starting in the column (from 1).
@@ -212,7 +227,7 @@ namespace {
     // `bash bench/run.sh`).
     constexpr std::size_t taken_bit = 1, form_bit = 2, entry_bit = 4;
 
-    template<typename Outcome> std::size_t code_of(Outcome const& outcome)
+    std::size_t code_of(Outcome const& outcome)
     {
         return (outcome.taken ? taken_bit : 0) | (outcome.form ? form_bit : 0) | (outcome.entry ? entry_bit : 0);
     }
@@ -252,20 +267,30 @@ namespace {
         return { (shape.dots & LineShape::columns(1, static_cast<int>(name_end))) != 0, false };
     }
 
-    // A continuation's text reads as an entry line of its own. Its first word holds no
-    // dot in most lists, which the map tells before the text is split into words.
-    bool continuation_looks_like_entry(LineShape const& shape, std::string_view text)
+    // A continuation's text (after the blanks and TABs, and after one "|" or "+" and the
+    // blanks after it) reads as an entry line of its own. Its first word holds no dot in
+    // most lists, which the map tells before the text is split into words.
+    bool continuation_looks_like_entry(LineShape const& shape)
     {
         std::string_view line = shape.line;
-        auto start = static_cast<std::size_t>(text.data() - line.data());
-        if (!text.empty() && static_cast<unsigned char>(text.front()) > ' ' && start < LineShape::mapped) {
-            std::uint64_t ahead = shape.blanks & (~std::uint64_t(0) << start);
-            std::size_t end = ahead != 0 ? static_cast<std::size_t>(std::countr_zero(ahead)) : line.size();
-            if (end <= LineShape::mapped
-                && (shape.dots & LineShape::columns(static_cast<int>(start) + 1, static_cast<int>(end))) == 0)
-                return false;
+        std::uint64_t const text = ~shape.blanks & shape.inside;
+        if (text != 0) {
+            auto start = static_cast<std::size_t>(std::countr_zero(text));
+            if (line[start] == '|' || line[start] == '+') {
+                std::uint64_t after = start + 1 < LineShape::mapped ? text & (~std::uint64_t(0) << (start + 1)) : 0;
+                if (after == 0 && line.size() <= LineShape::mapped)
+                    return false; // no text after the bar
+                start = after != 0 ? static_cast<std::size_t>(std::countr_zero(after)) : LineShape::mapped;
+            }
+            if (start < LineShape::mapped && static_cast<unsigned char>(line[start]) > ' ') {
+                std::uint64_t ahead = shape.blanks & (~std::uint64_t(0) << start);
+                std::size_t end = ahead != 0 ? static_cast<std::size_t>(std::countr_zero(ahead)) : line.size();
+                if (end <= LineShape::mapped
+                    && (shape.dots & LineShape::columns(static_cast<int>(start) + 1, static_cast<int>(end))) == 0)
+                    return false;
+            }
         }
-        return files_bbs::looks_like_entry(text);
+        return files_bbs::looks_like_entry(files_bbs::classify(line).continuation);
     }
 
 }
@@ -285,6 +310,167 @@ LayoutScore const& Detection::score_of(Layout layout) const
     return *std::find_if(ranked.begin(), ranked.end(), [&](LayoutScore const& score) { return score.layout == layout; });
 }
 
+namespace {
+
+    Outcome take_pcboard(LineShape const& shape, ColumnFacts const& pcb, Reading& reading)
+    {
+        std::string_view line = shape.line;
+        bool joins = common::column_byte(line, pcboard::bar_column) == '|';
+        int P = shape.first_dot_column();
+        bool form = false;
+        bool taken = false;
+        bool entry = false;
+        switch (pcboard::kind_of(line, P, joins)) {
+        case pcboard::LineKind::dropped:
+            // Its own headings are taken as they should be; a blank-led line without "|" is
+            // text dropped.
+            taken = pcboard::printable_first(line);
+            break;
+        case pcboard::LineKind::entry: {
+            entry = true;
+            bool dotted = P >= 1 && P <= pcboard::last_dot_column;
+            int name_end = dotted ? P + 3 : pcboard::undotted_name_columns;
+            // Nothing of the name past its extension, and the fixed columns as they should be.
+            taken = shape.blank_in(name_end + 1, 12) && pcb.fixed;
+            form = taken && !blank_filled(line) && pcb.placed;
+            reading.entry_open = taken;
+            break;
+        }
+        case pcboard::LineKind::text:
+            // Text without a name is the layout's loss; a "|" line in its place its form,
+            // and so is a name without an extension or a date in the layout's columns
+            // (a "<DIR>" line).
+            form = shape.blank_in(1, pcboard::bar_column - 1) && joins;
+            taken = form && reading.entry_open;
+            if (!form && !joins && pcboard::printable_first(line)) {
+                std::uint64_t name_spaces = shape.spaces & LineShape::columns(1, 12);
+                int name_end = name_spaces != 0 ? std::countr_zero(name_spaces) : 12;
+                entry = true;
+                form = shape.blank_in(name_end + 1, 12) && pcb.placed;
+            }
+            if (!taken)
+                reading.entry_open = false;
+            break;
+        }
+        return { taken, form, entry };
+    }
+
+    Outcome take_execnet(LineShape const& shape, Reading& reading)
+    {
+        std::string_view line = shape.line;
+        std::uint64_t const indent = LineShape::columns(1, execnet::continuation_indent);
+        bool continuation = (shape.spaces & indent) == indent;
+        int P = shape.first_dot_column();
+        bool form = false;
+        bool taken = false;
+        bool entry = false;
+        switch (execnet::kind_of(line, P, continuation)) {
+        case execnet::LineKind::dropped:
+            taken = execnet::separator(line);
+            break;
+        case execnet::LineKind::entry: {
+            entry = true;
+            taken = line.front() == ' ' && shape.blank_in(P + 4, 13) && execnet_columns(shape).fixed;
+            // The date whose dash netconv looks for is the layout's form; a size may stand
+            // in any column before it, since netconv reads none of them.
+            form = taken && date_in_column(line, execnet::dash_column - 2);
+            reading.entry_open = taken;
+            reading.entry_signed = form;
+            break;
+        }
+        case execnet::LineKind::text:
+            taken = continuation && reading.entry_open;
+            form = taken && reading.entry_signed;
+            if (!taken)
+                reading.entry_open = false;
+            break;
+        }
+        return { taken, form, entry };
+    }
+
+    Outcome take_brentwood(LineShape const& shape, ColumnFacts const& pcb, Reading& reading)
+    {
+        std::string_view line = shape.line;
+        bool form = false;
+        bool taken = false;
+        bool entry = false;
+        if (brentwood::dropped(line)) {
+            taken = line.front() != ' ';
+        } else if (line.front() == ' ') {
+            // A continuation.
+            form = shape.blank_in(2, brentwood::description_column - 1) && blank_filled(line);
+            taken = form && reading.entry_open;
+        } else {
+            entry = true;
+            bool last_character_lost = line.size() >= brentwood::description_column && line.back() != ' ';
+            if (!last_character_lost && pcb.fixed) {
+                // The name: up to the first blank of the name columns, 8.3 by its last dot,
+                // and nothing but blanks after it.
+                std::uint64_t name_spaces = shape.spaces & LineShape::columns(1, brentwood::name_columns);
+                int name_end = name_spaces != 0 ? std::countr_zero(name_spaces)
+                                                : std::min(static_cast<int>(line.size()), brentwood::name_columns);
+                std::uint64_t name_dots = shape.dots & LineShape::columns(1, name_end);
+                int root = name_dots != 0 ? 63 - std::countl_zero(name_dots) : name_end;
+                int extension = name_dots != 0 ? name_end - root - 1 : 0;
+                bool eight_three = root >= 1 && root <= 8 && extension <= 3;
+                taken = eight_three && shape.blank_in(name_end + 1, brentwood::name_columns);
+            }
+            form = taken && blank_filled(line) && pcb.placed;
+            reading.entry_open = true;
+        }
+        return { taken, form, entry };
+    }
+
+    Outcome take_files_bbs(LineShape const& shape, ColumnFacts const& pcb, Reading& reading)
+    {
+        // A line led by a blank or a TAB is a continuation (a line of blanks alone never
+        // comes here), and one led by a rule's character may be a rule; any other is an
+        // entry line.
+        std::string_view line = shape.line;
+        files_bbs::LineKind kind = is_blank(line[0]) ? files_bbs::LineKind::continuation
+            : files_bbs::may_open_rule(line[0])      ? files_bbs::classify(line).kind
+                                                     : files_bbs::LineKind::entry;
+        bool form = false;
+        bool taken = false;
+        bool entry = false;
+        switch (kind) {
+        case files_bbs::LineKind::blank:
+            reading.entry_open = false;
+            break;
+        case files_bbs::LineKind::rule:
+            reading.entry_open = false;
+            taken = true;
+            break;
+        case files_bbs::LineKind::continuation:
+            // An entry of another layout read as a continuation or a heading is lost.
+            taken = !continuation_looks_like_entry(shape);
+            form = taken && reading.entry_open && reading.entry_signed;
+            break;
+        case files_bbs::LineKind::entry: {
+            entry = true;
+            FirstWords words = first_words(shape);
+            // A first word that names no file is text the layout takes for an entry.
+            taken = words.dotted || words.counter;
+            // The layout's own form is free columns: a counter, or a line in no fixed
+            // layout's columns.
+            form = taken && (words.counter || (!pcb.placed && !listing_entry(shape)));
+            reading.entry_open = true;
+            reading.entry_signed = form;
+            break;
+        }
+        }
+        return { taken, form, entry };
+    }
+
+    Outcome take_dir_listing(LineShape const& shape)
+    {
+        bool entry = listing_entry(shape);
+        bool taken = entry || listing_frame(shape);
+        return { taken, taken, entry };
+    }
+
+}
+
 void LayoutDetector::take(std::string_view line)
 {
     LineShape const shape = shape_of(line);
@@ -297,7 +483,7 @@ void LayoutDetector::take(std::string_view line)
     constexpr int size_end = 21;
     ColumnFacts pcb = is_blank(line[0])
         ? ColumnFacts { false, false }
-        : column_facts(shape, 13, size_end, pcboard::date_column, pcboard::description_column);
+        : column_facts<13, size_end, pcboard::date_column, pcboard::description_column>(shape);
     std::array<Outcome, layout_count> outcomes {
         take_pcboard(shape, pcb, m_readings[0]),
         take_execnet(shape, m_readings[1]),
@@ -314,157 +500,6 @@ void LayoutDetector::take(std::string_view line)
     ++m_lines;
     for (std::size_t at = 0; at < layout_count; ++at)
         ++m_readings[at].outcomes[code_of(outcomes[at])];
-}
-
-LayoutDetector::Outcome LayoutDetector::take_pcboard(LineShape const& shape, ColumnFacts const& pcb, Reading& reading)
-{
-    std::string_view line = shape.line;
-    bool joins = common::column_byte(line, pcboard::bar_column) == '|';
-    int P = shape.first_dot_column();
-    bool form = false;
-    bool taken = false;
-    bool entry = false;
-    switch (pcboard::kind_of(line, P, joins)) {
-    case pcboard::LineKind::dropped:
-        // Its own headings are taken as they should be; a blank-led line without "|" is
-        // text dropped.
-        taken = pcboard::printable_first(line);
-        break;
-    case pcboard::LineKind::entry: {
-        entry = true;
-        bool dotted = P >= 1 && P <= pcboard::last_dot_column;
-        int name_end = dotted ? P + 3 : pcboard::undotted_name_columns;
-        // Nothing of the name past its extension, and the fixed columns as they should be.
-        taken = shape.blank_in(name_end + 1, 12) && pcb.fixed;
-        form = taken && !blank_filled(line) && pcb.placed;
-        reading.entry_open = taken;
-        break;
-    }
-    case pcboard::LineKind::text:
-        // Text without a name is the layout's loss; a "|" line in its place its form,
-        // and so is a name without an extension or a date in the layout's columns
-        // (a "<DIR>" line).
-        form = shape.blank_in(1, pcboard::bar_column - 1) && joins;
-        taken = form && reading.entry_open;
-        if (!form && !joins && pcboard::printable_first(line)) {
-            std::uint64_t name_spaces = shape.spaces & LineShape::columns(1, 12);
-            int name_end = name_spaces != 0 ? std::countr_zero(name_spaces) : 12;
-            entry = true;
-            form = shape.blank_in(name_end + 1, 12) && pcb.placed;
-        }
-        if (!taken)
-            reading.entry_open = false;
-        break;
-    }
-    return { taken, form, entry };
-}
-
-LayoutDetector::Outcome LayoutDetector::take_execnet(LineShape const& shape, Reading& reading)
-{
-    std::string_view line = shape.line;
-    std::uint64_t const indent = LineShape::columns(1, execnet::continuation_indent);
-    bool continuation = (shape.spaces & indent) == indent;
-    int P = shape.first_dot_column();
-    bool form = false;
-    bool taken = false;
-    bool entry = false;
-    switch (execnet::kind_of(line, P, continuation)) {
-    case execnet::LineKind::dropped:
-        taken = execnet::separator(line);
-        break;
-    case execnet::LineKind::entry: {
-        entry = true;
-        taken = line.front() == ' ' && shape.blank_in(P + 4, 13) && execnet_columns(shape).fixed;
-        // The date whose dash netconv looks for is the layout's form; a size may stand
-        // in any column before it, since netconv reads none of them.
-        form = taken && date_in_column(line, execnet::dash_column - 2);
-        reading.entry_open = taken;
-        reading.entry_signed = form;
-        break;
-    }
-    case execnet::LineKind::text:
-        taken = continuation && reading.entry_open;
-        form = taken && reading.entry_signed;
-        if (!taken)
-            reading.entry_open = false;
-        break;
-    }
-    return { taken, form, entry };
-}
-
-LayoutDetector::Outcome LayoutDetector::take_brentwood(LineShape const& shape, ColumnFacts const& pcb, Reading& reading)
-{
-    std::string_view line = shape.line;
-    bool form = false;
-    bool taken = false;
-    bool entry = false;
-    if (brentwood::dropped(line)) {
-        taken = line.front() != ' ';
-    } else if (line.front() == ' ') {
-        // A continuation.
-        form = shape.blank_in(2, brentwood::description_column - 1) && blank_filled(line);
-        taken = form && reading.entry_open;
-    } else {
-        entry = true;
-        bool last_character_lost = line.size() >= brentwood::description_column && line.back() != ' ';
-        if (!last_character_lost && pcb.fixed) {
-            // The name: up to the first blank of the name columns, 8.3 by its last dot,
-            // and nothing but blanks after it.
-            std::uint64_t name_spaces = shape.spaces & LineShape::columns(1, brentwood::name_columns);
-            int name_end = name_spaces != 0 ? std::countr_zero(name_spaces)
-                                            : std::min(static_cast<int>(line.size()), brentwood::name_columns);
-            std::uint64_t name_dots = shape.dots & LineShape::columns(1, name_end);
-            int root = name_dots != 0 ? 63 - std::countl_zero(name_dots) : name_end;
-            int extension = name_dots != 0 ? name_end - root - 1 : 0;
-            bool eight_three = root >= 1 && root <= 8 && extension <= 3;
-            taken = eight_three && shape.blank_in(name_end + 1, brentwood::name_columns);
-        }
-        form = taken && blank_filled(line) && pcb.placed;
-        reading.entry_open = true;
-    }
-    return { taken, form, entry };
-}
-
-LayoutDetector::Outcome LayoutDetector::take_files_bbs(LineShape const& shape, ColumnFacts const& pcb, Reading& reading)
-{
-    files_bbs::ListLine sorted = files_bbs::classify(shape.line);
-    bool form = false;
-    bool taken = false;
-    bool entry = false;
-    switch (sorted.kind) {
-    case files_bbs::LineKind::blank:
-        reading.entry_open = false;
-        break;
-    case files_bbs::LineKind::rule:
-        reading.entry_open = false;
-        taken = true;
-        break;
-    case files_bbs::LineKind::continuation:
-        // An entry of another layout read as a continuation or a heading is lost.
-        taken = !continuation_looks_like_entry(shape, sorted.continuation);
-        form = taken && reading.entry_open && reading.entry_signed;
-        break;
-    case files_bbs::LineKind::entry: {
-        entry = true;
-        FirstWords words = first_words(shape);
-        // A first word that names no file is text the layout takes for an entry.
-        taken = words.dotted || words.counter;
-        // The layout's own form is free columns: a counter, or a line in no fixed
-        // layout's columns.
-        form = taken && (words.counter || (!pcb.placed && !listing_entry(shape)));
-        reading.entry_open = true;
-        reading.entry_signed = form;
-        break;
-    }
-    }
-    return { taken, form, entry };
-}
-
-LayoutDetector::Outcome LayoutDetector::take_dir_listing(LineShape const& shape)
-{
-    bool entry = listing_entry(shape);
-    bool taken = entry || listing_frame(shape);
-    return { taken, taken, entry };
 }
 
 Detection LayoutDetector::result() const

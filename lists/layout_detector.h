@@ -15,8 +15,6 @@
 
 namespace lists {
 
-struct LineShape;
-
 enum class Layout : std::uint8_t { pcboard, execnet, brentwood, files_bbs, dir_listing };
 constexpr std::size_t layout_count = 5;
 
@@ -68,7 +66,7 @@ public:
     void take(std::string_view line);
     Detection result() const;
 
-private:
+    // What the detector keeps of one layout's reading of the list.
     struct Reading {
         // The lines of each outcome, by its code (see the detector's source): counted so,
         // with one addition a line, and summed into a tally at the end.
@@ -76,26 +74,8 @@ private:
         bool entry_open { false };
         bool entry_signed { false };
     };
-public:
-    // The fixed columns of a line (see the detector's source).
-    struct ColumnFacts {
-        bool fixed;
-        bool placed;
-    };
 
 private:
-    // What one layout makes of a line.
-    struct Outcome {
-        bool taken; // without loss
-        bool form; // in the layout's own form
-        bool entry; // read as an entry
-    };
-    static Outcome take_pcboard(LineShape const& shape, ColumnFacts const& pcb, Reading& reading);
-    static Outcome take_execnet(LineShape const& shape, Reading& reading);
-    static Outcome take_brentwood(LineShape const& shape, ColumnFacts const& pcb, Reading& reading);
-    static Outcome take_files_bbs(LineShape const& shape, ColumnFacts const& pcb, Reading& reading);
-    static Outcome take_dir_listing(LineShape const& shape);
-
     std::array<Reading, layout_count> m_readings;
     std::uint64_t m_lines { 0 };
 };
