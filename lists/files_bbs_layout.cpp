@@ -2,8 +2,10 @@
 
 #include "common/formats/date_text.h"
 #include "common/formats/text_ops.h"
+#include "lists/line_shape.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #if defined(__SSE2__)
@@ -46,6 +48,24 @@ namespace {
         return at;
     }
 
+    // The same for the indent of a continuation line, sixteen bytes at a time (goal:
+    // within 1.5x cat, the fbbsconv-counted row of `bash bench/run.sh`).
+    Byte past_indent(Byte at, Byte end)
+    {
+#if defined(__SSE2__)
+        __m128i const blank = _mm_set1_epi8(' ');
+        __m128i const tab = _mm_set1_epi8('\t');
+        for (; end - at >= 16; at += 16) {
+            __m128i sixteen = _mm_loadu_si128(reinterpret_cast<__m128i const*>(at));
+            auto blanks = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(sixteen, blank), _mm_cmpeq_epi8(sixteen, tab))));
+            if (blanks != 0xFFFF)
+                return at + std::countr_zero(~blanks);
+        }
+#endif
+        return past_blanks(at, end);
+    }
+
     Byte before_trailing_blanks(Byte begin, Byte end)
     {
         while (end > begin && is_blank(end[-1]))
@@ -60,70 +80,48 @@ namespace {
         return at;
     }
 
-    // Where the blanks and TABs of an entry line's first 64 bytes lie, a bit a byte, so
-    // that its first words (name, counter, size, date) are found without a branch a byte
-    // (goal: within 1.5x cat, the fbbsconv row of `bash bench/run.sh`). Past the 64th
-    // byte the words are looked for byte by byte.
-    struct BlankMap {
-        std::string_view line;
-        std::uint64_t bits;
-    };
+    // An entry line's first words (name, counter, size, date) are found on the map of
+    // its first 64 bytes (lists/line_shape.h) without a branch a byte, and a counter, a
+    // size of digits and a date of two-digit parts are told by its digits (goal: within
+    // 1.5x cat, the fbbsconv row of `bash bench/run.sh`). Past the 64th byte the words
+    // are looked for byte by byte.
+    constexpr std::size_t mapped = LineShape::mapped;
 
-    constexpr std::size_t mapped = 64;
-
-    BlankMap blank_map(std::string_view line)
+    // Past the map, the bytes themselves; apart from the two below, so that these inline.
+    std::size_t blank_past_map(std::string_view line, std::size_t at)
     {
-        // A shorter line is copied into zero bytes (no blanks) first; a longer one is read
-        // in place, since a copy read back at once waits for the stores.
-        unsigned char block[mapped];
-        unsigned char const* bytes_of = reinterpret_cast<unsigned char const*>(line.data());
-        if (line.size() < mapped) {
-            std::memset(block, 0, mapped);
-            std::memcpy(block, line.data(), line.size());
-            bytes_of = block;
-        }
-        std::uint64_t bits = 0;
-#if defined(__SSE2__)
-        __m128i const blanks = _mm_set1_epi8(' ');
-        __m128i const tabs = _mm_set1_epi8('\t');
-        for (std::size_t at = 0; at < mapped; at += 16) {
-            __m128i bytes = _mm_loadu_si128(reinterpret_cast<__m128i const*>(bytes_of + at));
-            __m128i found = _mm_or_si128(_mm_cmpeq_epi8(bytes, blanks), _mm_cmpeq_epi8(bytes, tabs));
-            bits |= std::uint64_t(static_cast<unsigned>(_mm_movemask_epi8(found))) << at;
-        }
-#else
-        for (std::size_t at = 0; at < mapped; ++at)
-            bits |= std::uint64_t(is_blank(static_cast<char>(bytes_of[at]))) << at;
-#endif
-        return { line, bits };
+        return static_cast<std::size_t>(word_end(line.data() + at, line.data() + line.size()) - line.data());
+    }
+
+    std::size_t non_blank_past_map(std::string_view line, std::size_t at)
+    {
+        return static_cast<std::size_t>(past_blanks(line.data() + at, line.data() + line.size()) - line.data());
     }
 
     // The first blank or TAB at or after at; the line's length when there is none.
-    std::size_t next_blank(BlankMap const& map, std::size_t at)
+    std::size_t next_blank(LineShape const& map, std::size_t at)
     {
         if (at < mapped) {
-            if (std::uint64_t ahead = map.bits & (~std::uint64_t(0) << at))
-                return static_cast<std::size_t>(__builtin_ctzll(ahead));
+            if (std::uint64_t ahead = map.blanks & (~std::uint64_t(0) << at))
+                return static_cast<std::size_t>(std::countr_zero(ahead));
             if (map.line.size() <= mapped)
                 return map.line.size();
             at = mapped;
         }
-        Byte begin = map.line.data();
-        return static_cast<std::size_t>(word_end(begin + at, begin + map.line.size()) - begin);
+        return blank_past_map(map.line, at);
     }
 
     // The first byte at or after at that is neither a blank nor a TAB; the line's length
     // when there is none.
-    std::size_t next_non_blank(BlankMap const& map, std::size_t at)
+    std::size_t next_non_blank(LineShape const& map, std::size_t at)
     {
         if (at < mapped) {
             // The bits past the line's end are clear: they count as non-blank.
-            if (std::uint64_t ahead = ~map.bits & (~std::uint64_t(0) << at))
-                return std::min(static_cast<std::size_t>(__builtin_ctzll(ahead)), map.line.size());
+            if (std::uint64_t ahead = ~map.blanks & (~std::uint64_t(0) << at))
+                return std::min(static_cast<std::size_t>(std::countr_zero(ahead)), map.line.size());
             at = mapped;
         }
-        Byte begin = map.line.data();
-        return static_cast<std::size_t>(past_blanks(begin + at, begin + map.line.size()) - begin);
+        return non_blank_past_map(map.line, at);
     }
 
     Byte past_digits(Byte at, Byte end)
@@ -171,7 +169,7 @@ ListLine classify(std::string_view line)
     if (begin == end)
         return { LineKind::blank, {} };
     if (is_blank(*begin)) {
-        Byte text = past_blanks(begin, end);
+        Byte text = past_indent(begin, end);
         if (text == end)
             return { LineKind::blank, {} };
         if (*text == '|' || *text == '+')
@@ -192,23 +190,30 @@ EntryLine split_entry_line(std::string_view line, Columns columns)
 {
     Columns found { false, false, false };
     std::size_t date_at = 0;
-    BlankMap map = blank_map(line);
+    LineShape const map = shape_of(line, Maps::blanks_and_digits);
     Byte begin = line.data();
     std::size_t name_end = next_blank(map, 0);
     // Each word is found once, and again only after one was skipped.
     std::size_t rest = next_non_blank(map, name_end);
     std::size_t word = next_blank(map, rest);
-    if (columns.counter && is_counter(begin + rest, begin + word)) {
+    bool short_counter
+        = word - rest >= 3 && line[rest] == '[' && line[word - 1] == ']' && map.digits_in(rest + 1, word - 1);
+    if (columns.counter && (short_counter || is_counter(begin + rest, begin + word))) {
         found.counter = true;
         rest = next_non_blank(map, word);
         word = next_blank(map, rest);
     }
-    if (columns.size && is_size(begin + rest, begin + word)) {
+    if (columns.size && (map.digits_in(rest, word) || is_size(begin + rest, begin + word))) {
         found.size = true;
         rest = next_non_blank(map, word);
         word = next_blank(map, rest);
     }
-    if (columns.date && is_date(begin + rest, begin + word)) {
+    // Two digits, a separator, two digits, a separator and two digits: the date of
+    // nearly every list.
+    constexpr std::uint64_t two_digit_parts = 0b11011011;
+    bool short_date = word - rest == 8 && rest + 8 <= mapped && ((map.digits >> rest) & 0xFF) == two_digit_parts
+        && common::is_date_separator(line[rest + 2]) && common::is_date_separator(line[rest + 5]);
+    if (columns.date && (short_date || is_date(begin + rest, begin + word))) {
         found.date = true;
         date_at = rest;
         rest = next_non_blank(map, word);

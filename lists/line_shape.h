@@ -54,12 +54,26 @@ struct LineShape {
     // Nothing but blanks and TABs, or empty.
     bool only_blanks() const { return (~blanks & inside) == 0 && blank_from(static_cast<int>(mapped) + 1); }
 
+    // The bytes from offset from up to offset to (from 0) are all digits, and in the
+    // first 64; false also when they are not, though digits they may be.
+    bool digits_in(std::size_t from, std::size_t to) const
+    {
+        if (from >= to || to > mapped)
+            return false;
+        std::uint64_t wanted = columns(static_cast<int>(from) + 1, static_cast<int>(to));
+        return (digits & wanted) == wanted;
+    }
+
     // The column (from 1) of the line's first dot when it stands in the first 64; 0
     // otherwise.
     int first_dot_column() const { return dots == 0 ? 0 : std::countr_zero(dots) + 1; }
 };
 
-inline LineShape shape_of(std::string_view line)
+// Which maps shape_of makes: all four, or the blanks and the digits alone, which are all
+// the split of a FILES.BBS entry line asks.
+enum class Maps { all, blanks_and_digits };
+
+inline LineShape shape_of(std::string_view line, Maps maps = Maps::all)
 {
     // A shorter line is copied into zero bytes first (no blank, space or dot); a longer
     // one is read in place.
@@ -83,9 +97,11 @@ inline LineShape shape_of(std::string_view line)
         __m128i sixteen = _mm_loadu_si128(reinterpret_cast<__m128i const*>(bytes + at));
         __m128i spaces = _mm_cmpeq_epi8(sixteen, blank);
         auto bits_of = [](__m128i found) { return std::uint64_t(static_cast<unsigned>(_mm_movemask_epi8(found))); };
-        shape.spaces |= bits_of(spaces) << at;
         shape.blanks |= bits_of(_mm_or_si128(spaces, _mm_cmpeq_epi8(sixteen, tab))) << at;
-        shape.dots |= bits_of(_mm_cmpeq_epi8(sixteen, dot)) << at;
+        if (maps == Maps::all) {
+            shape.spaces |= bits_of(spaces) << at;
+            shape.dots |= bits_of(_mm_cmpeq_epi8(sixteen, dot)) << at;
+        }
         // A digit is a byte whose distance above "0" is at most 9, unsigned.
         __m128i above = _mm_sub_epi8(sixteen, zero);
         shape.digits |= bits_of(_mm_cmpeq_epi8(_mm_min_epu8(above, nine), above)) << at;
