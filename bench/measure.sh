@@ -110,11 +110,18 @@ microseconds_of() {
 # Address randomisation moves the stack and the mappings by a few pages from run to run;
 # with it off (setarch -R) the same program gives the same figure, except that the
 # kernel's high-water mark is taken only now and then, so a run may miss a buffer
-# released just before the end: the largest figure is the true peak.
+# released just before the end: the largest figure is the true peak. The kernel counts
+# a program's pages on each processor it runs on and reads the count without the last
+# few dozen pages of each: a program whose input is read by a thread of its own
+# (common/io/read_ahead.h) read up to 170 KiB short, differently from run to run, on
+# many processors, and the same to the KiB on one; so the runs are held to one (taskset).
 peak_kb() {
   local folder=$1; shift
   local fixed=()
   setarch "$(uname -m)" -R true 2>/dev/null && fixed=(setarch "$(uname -m)" -R)
+  local processor
+  processor=$(taskset -cp $$ 2>/dev/null | sed -n 's/.*: \([0-9]*\).*/\1/p')
+  [ -z "$processor" ] || fixed=(taskset -c "$processor" "${fixed[@]}")
   for _ in 1 2 3 4 5; do
     (cd "$folder" && "${fixed[@]}" /usr/bin/time -v -o "$work/peak.time" "$@" < "$answer" > /dev/null 2> /dev/null) || {
       echo "benchmark: '$*' failed in $folder" >&2
