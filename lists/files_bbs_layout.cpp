@@ -99,7 +99,9 @@ namespace {
     }
 
     // The first blank or TAB at or after at; the line's length when there is none.
-    std::size_t next_blank(LineShape const& map, std::size_t at)
+    // Inlined, with the walk past the map kept apart, at each of the four to six words
+    // of a split (goal: within 1.5x cat, the fbbsconv row of `bash bench/run.sh`).
+    [[gnu::always_inline]] inline std::size_t next_blank(LineShape const& map, std::size_t at)
     {
         if (at < mapped) {
             if (std::uint64_t ahead = map.blanks & (~std::uint64_t(0) << at))
@@ -112,8 +114,8 @@ namespace {
     }
 
     // The first byte at or after at that is neither a blank nor a TAB; the line's length
-    // when there is none.
-    std::size_t next_non_blank(LineShape const& map, std::size_t at)
+    // when there is none; inlined likewise.
+    [[gnu::always_inline]] inline std::size_t next_non_blank(LineShape const& map, std::size_t at)
     {
         if (at < mapped) {
             // The bits past the line's end are clear: they count as non-blank.
@@ -275,13 +277,25 @@ bool could_be_file_name(std::string_view word)
 NameField name_field_of(std::string_view name)
 {
     NameField field { { ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', '.', ' ', ' ', ' ' }, name, false };
-    auto dot = name.rfind('.');
-    std::string_view root = name.substr(0, dot);
-    std::string_view extension = dot == std::string_view::npos ? std::string_view {} : name.substr(dot + 1);
-    if (root.empty() || root.size() > root_width || extension.size() > extension_width)
+    // An 8.3 name has at most 12 bytes; its last dot and its bytes are found and copied
+    // a byte at a time, which for so few costs less than the searches and copies of the
+    // views (goal: within 1.5x cat, the fbbsconv row of `bash bench/run.sh`).
+    constexpr std::size_t longest = root_width + 1 + extension_width;
+    if (name.size() > longest)
         return field;
-    root.copy(field.padded.data(), root.size());
-    extension.copy(field.padded.data() + root_width + 1, extension.size());
+    std::size_t root = name.size();
+    for (std::size_t at = name.size(); at > 0; --at)
+        if (name[at - 1] == '.') {
+            root = at - 1;
+            break;
+        }
+    std::size_t extension = root == name.size() ? 0 : name.size() - root - 1;
+    if (root == 0 || root > root_width || extension > extension_width)
+        return field;
+    for (std::size_t at = 0; at < root; ++at)
+        field.padded[at] = name[at];
+    for (std::size_t at = 0; at < extension; ++at)
+        field.padded[root_width + 1 + at] = name[root + 1 + at];
     field.eight_three = true;
     return field;
 }

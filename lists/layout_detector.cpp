@@ -171,26 +171,10 @@ namespace {
 
     enum class ListingPart { name, extension_or_size, size, date, time, done };
 
-    // name [extension] size-or-<DIR> date [time]: an entry of DIR, in the columns of
-    // any version of it.
-    bool listing_entry(LineShape const& shape)
+    // The words of a line whose name passed the rule: the rest of listing_entry, apart
+    // so that the rule inlines.
+    bool listing_words(std::string_view line)
     {
-        std::string_view line = shape.line;
-        if (line.empty() || is_blank(line[0]))
-            return false;
-        // The name's rule alone turns away the lines of the other layouts, whose first
-        // word runs past 8 bytes or holds a dot: it is looked at on the map of blanks and
-        // dots before the line is split into words.
-        constexpr int longest_name = 8;
-        std::uint64_t name_blanks = shape.blanks & LineShape::columns(1, longest_name + 1);
-        if (line.size() > longest_name && name_blanks == 0)
-            return false;
-        int name_end = name_blanks != 0 ? std::countr_zero(name_blanks) : static_cast<int>(line.size());
-        if ((shape.dots & LineShape::columns(1, name_end)) != 0) {
-            std::string_view name = line.substr(0, static_cast<std::size_t>(name_end));
-            if (name != "." && name != "..")
-                return false;
-        }
         ListingPart next = ListingPart::name;
         bool ok = every_word(line, [&](std::string_view word) {
             switch (next) {
@@ -223,13 +207,37 @@ namespace {
         return ok && next == ListingPart::done;
     }
 
+    // name [extension] size-or-<DIR> date [time]: an entry of DIR, in the columns of
+    // any version of it.
+    bool listing_entry(LineShape const& shape)
+    {
+        std::string_view line = shape.line;
+        if (line.empty() || is_blank(line[0]))
+            return false;
+        // The name's rule alone turns away the lines of the other layouts, whose first
+        // word runs past 8 bytes or holds a dot: it is looked at on the map of blanks and
+        // dots before the line is split into words.
+        constexpr int longest_name = 8;
+        std::uint64_t name_blanks = shape.blanks & LineShape::columns(1, longest_name + 1);
+        if (line.size() > longest_name && name_blanks == 0)
+            return false;
+        int name_end = name_blanks != 0 ? std::countr_zero(name_blanks) : static_cast<int>(line.size());
+        if ((shape.dots & LineShape::columns(1, name_end)) != 0) {
+            std::string_view name = line.substr(0, static_cast<std::size_t>(name_end));
+            if (name != "." && name != "..")
+                return false;
+        }
+        return listing_words(line);
+    }
+
     // An outcome as the index of its count (goal: listconv within 2.2x cat, its row of
     // `bash bench/run.sh`).
     constexpr std::size_t taken_bit = 1, form_bit = 2, entry_bit = 4;
 
     std::size_t code_of(Outcome const& outcome)
     {
-        return (outcome.taken ? taken_bit : 0) | (outcome.form ? form_bit : 0) | (outcome.entry ? entry_bit : 0);
+        return static_cast<std::size_t>(outcome.taken) | static_cast<std::size_t>(outcome.form) << 1
+            | static_cast<std::size_t>(outcome.entry) << 2;
     }
 
     LayoutTally tally_of(std::array<std::uint64_t, 8> const& outcomes)
@@ -484,22 +492,20 @@ void LayoutDetector::take(std::string_view line)
     ColumnFacts pcb = is_blank(line[0])
         ? ColumnFacts { false, false }
         : column_facts<13, size_end, pcboard::date_column, pcboard::description_column>(shape);
-    std::array<Outcome, layout_count> outcomes {
-        take_pcboard(shape, pcb, m_readings[0]),
-        take_execnet(shape, m_readings[1]),
-        take_brentwood(shape, pcb, m_readings[2]),
-        take_files_bbs(shape, pcb, m_readings[3]),
-        take_dir_listing(shape),
+    std::array<std::size_t, layout_count> const codes {
+        code_of(take_pcboard(shape, pcb, m_readings[0])),
+        code_of(take_execnet(shape, m_readings[1])),
+        code_of(take_brentwood(shape, pcb, m_readings[2])),
+        code_of(take_files_bbs(shape, pcb, m_readings[3])),
+        code_of(take_dir_listing(shape)),
     };
     // A title, a path or a rule that no layout takes for an entry, in no layout's form,
     // tells nothing of the list's layout.
-    if (std::none_of(outcomes.begin(), outcomes.end(), [](Outcome const& outcome) {
-            return outcome.form || outcome.entry;
-        }))
+    if (((codes[0] | codes[1] | codes[2] | codes[3] | codes[4]) & (form_bit | entry_bit)) == 0)
         return;
     ++m_lines;
     for (std::size_t at = 0; at < layout_count; ++at)
-        ++m_readings[at].outcomes[code_of(outcomes[at])];
+        ++m_readings[at].outcomes[codes[at]];
 }
 
 Detection LayoutDetector::result() const
