@@ -14,6 +14,7 @@
 #include "lists/dir_listing_layout.h"
 #include "platform/file_name.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -83,16 +84,48 @@ bool holds_mm_dd_yy_date(std::string_view item)
     return month >= 1 && month <= 12 && day >= 1 && day <= 31 && !is_digit(date[date_width]);
 }
 
-// Columns 1 to 31 with the separators put in, then "," and the whole label. The pieces
-// go from the listing's read buffer straight into the output's write buffer, each of a
-// fixed size but the last, for vollist's goal of 1.5 times cat (its row of
-// `bash bench/run.sh`).
-common::Status write_volume_line(common::TextOutput& output, std::string_view item, std::string_view label_suffix)
+// The end of every volume line: "," and the whole label, then the line end, with room
+// after it for a copy of fixed size.
+struct LineTail {
+    static constexpr std::size_t copied = 32;
+    std::string bytes;
+    std::size_t size;
+};
+
+LineTail line_tail(std::string_view label)
 {
+    LineTail tail { "," + std::string(label) + std::string(common::line_end), 0 };
+    tail.size = tail.bytes.size();
+    tail.bytes.resize(std::max(tail.size, LineTail::copied));
+    return tail;
+}
+
+// Columns 1 to 31 with the separators put in, then the line's tail. A volume line is
+// the entry's first 31 columns with a separator over each column between two fields
+// (name "." extension "," size "," date): it is built in the output's write buffer by
+// copies of fixed size, straight from the listing's read buffer, for vollist's goal of
+// 1.5 times cat (its row of `bash bench/run.sh`). Where the buffer has no room for the
+// copies, or the label is long, the fields go through write_pieces, which gives the
+// same bytes.
+common::Status write_volume_line(common::TextOutput& output, std::string_view item, LineTail const& tail)
+{
+    namespace dir = lists::dir_listing;
+    static_assert(dir::shortest_entry >= dir::kept_columns);
+    if (tail.size <= LineTail::copied) {
+        if (char* line = output.room(dir::kept_columns + LineTail::copied)) {
+            std::memcpy(line, item.data(), dir::kept_columns);
+            line[dir::extension_point_column - 1] = '.';
+            line[dir::size_comma_column - 1] = ',';
+            line[dir::date_comma_column - 1] = ',';
+            std::memcpy(line + dir::kept_columns, tail.bytes.data(), LineTail::copied);
+            output.commit(dir::kept_columns + tail.size);
+            return common::success();
+        }
+    }
     using std::string_view;
-    lists::dir_listing::VolumeFields fields = lists::dir_listing::volume_fields(item);
+    dir::VolumeFields fields = dir::volume_fields(item);
     return output.write_pieces(fields.name, string_view("."), fields.extension, string_view(","), fields.size,
-        string_view(","), fields.date, label_suffix, common::line_end);
+        string_view(","), fields.date, string_view(tail.bytes).substr(0, tail.size));
 }
 
 std::string output_name_for(std::string_view label)
@@ -178,7 +211,7 @@ int main(int argc, char** argv)
 
     common::Line spill;
     std::string_view text;
-    std::string const label_suffix = "," + label;
+    LineTail const tail = line_tail(label);
     while (!listing.at_end()) {
         report.check(listing.read_item(text, spill), "read", listing_name);
         if (listing.line_was_cut())
@@ -191,7 +224,7 @@ int main(int argc, char** argv)
                 losses.count(without_size, at.number);
             if (!holds_mm_dd_yy_date(text))
                 losses.count(other_dates, at.number);
-            report.check(write_volume_line(output, text, label_suffix), "write", shown_output);
+            report.check(write_volume_line(output, text, tail), "write", shown_output);
         } else {
             lists::dir_listing::note_other_item(at, text);
         }
