@@ -1,9 +1,10 @@
 #pragma once
 // Blocks of the list's records kept in a store of fixed size, for the probes and the
 // found records of the merger's searches (probe_cache.h says why). A block is 16
-// consecutive records (4352 bytes), read with one call; the store holds 256 of them
-// (1.1 MB), each block in the slot its number gives, so neighbouring blocks never
-// displace one another.
+// consecutive records (4352 bytes), read with one call; the store holds 32 of them
+// (139 KB), each block in the slot its number gives, so neighbouring blocks never
+// displace one another. Searches made in name order go through the list front to back,
+// and meet a block again only while it is among the last few read.
 #include "common/formats/records.h"
 #include "common/io/record_file.h"
 
@@ -11,7 +12,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <span>
 #include <vector>
 
 namespace tagmerge {
@@ -19,7 +19,7 @@ namespace tagmerge {
 class ListBlocks {
 public:
     static constexpr std::size_t records_per_block = 16;
-    static constexpr std::size_t slots = 256;
+    static constexpr std::size_t slots = 32;
     static constexpr std::size_t block_size = records_per_block * common::BBSREC::size;
 
     // Every slot is written at once, so that the memory in use is the same for any list.
@@ -84,15 +84,6 @@ public:
             return common::failure(common::error::disk_read);
         image = bytes + offset;
         return common::success();
-    }
-
-    // The store's bytes, for a pass over the list before any search: every kept block is
-    // forgotten. No memory is taken for the pass, so the peak of a run is the same
-    // whatever it reads (goal: peak at most 8 MB and flat, bench/tagmerge_bench.sh).
-    std::span<unsigned char> as_scratch()
-    {
-        std::fill(m_block_of_slot.begin(), m_block_of_slot.end(), -1);
-        return m_bytes;
     }
 
 private:

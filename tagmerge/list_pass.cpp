@@ -11,7 +11,7 @@
 namespace tagmerge {
 
 common::Status read_list_through(common::RecordFile<common::BBSREC>& list, SearchRules const& rules,
-    ListOrder& order, ListKnowledge knowledge, std::span<unsigned char> scratch)
+    ListOrder& order, ListKnowledge knowledge, std::span<unsigned char, pass_block_bytes> scratch)
 {
     if (knowledge.fingerprints)
         knowledge.fingerprints->forget();
@@ -24,8 +24,7 @@ common::Status read_list_through(common::RecordFile<common::BBSREC>& list, Searc
     // pass costs little beside the merge (bench/tagmerge_bench.sh).
     // A list only begun reads 512 records, as it always has: a bad place further on is no
     // failure of its first name.
-    std::size_t const block_records
-        = std::min<std::size_t>(scratch.size() / common::BBSREC::size, whole_list ? SIZE_MAX : 512);
+    std::size_t const block_records = whole_list ? pass_block_records : 512;
     std::span<unsigned char> const block = scratch.first(block_records * common::BBSREC::size);
     // Names are compared as the keys the search compares (name_key.h).
     NameKey above;

@@ -10,6 +10,7 @@
 #include "tagmerge/name_fingerprints.h"
 #include "tagmerge/probe_cache.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -19,6 +20,12 @@ namespace tagmerge {
 // A list longer than this is not read through before the merge, so that a few names
 // merged against a very large list do not wait for a pass over all of it.
 constexpr std::int64_t largest_checked_list = 1'048'576;
+
+// The pass reads the list in blocks of this many records, one read a block, into memory
+// its caller lends it: a bad place of the list is then met by the same reads whatever
+// memory the run has.
+constexpr std::size_t pass_block_records = 4096;
+constexpr std::size_t pass_block_bytes = pass_block_records * common::BBSREC::size;
 
 struct ListOrder {
     // Records whose name sorts before the one above (the category record left out).
@@ -37,9 +44,8 @@ struct ListOrder {
 // long to be checked gives only its first name. The names of the probes of every search
 // over the list (its first record to its last, the category record left out) are kept
 // in the probe cache as the pass meets them, and the fingerprint of every record of a
-// list in name order. The list is read in blocks of as many whole records as scratch
-// holds.
+// list in name order. The list is read in blocks of pass_block_records, into scratch.
 common::Status read_list_through(common::RecordFile<common::BBSREC>& list, SearchRules const& rules,
-    ListOrder& order, ListKnowledge knowledge, std::span<unsigned char> scratch);
+    ListOrder& order, ListKnowledge knowledge, std::span<unsigned char, pass_block_bytes> scratch);
 
 }

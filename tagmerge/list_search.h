@@ -73,8 +73,6 @@ public:
 
     // What the pass over the list keeps for the searches (list_pass.h).
     ListKnowledge knowledge() { return { &m_probes, &m_fingerprints }; }
-    // Memory the pass may read the list into, before any search (list_blocks.h).
-    std::span<unsigned char> scratch() { return m_blocks.as_scratch(); }
 
     // Searches of a batch in name order, from the lowest key to the highest: where they
     // meet about one block of the list or more, each read from the file takes several

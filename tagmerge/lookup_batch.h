@@ -5,12 +5,14 @@
 // each block of the list that they read is read about once a batch (probe_cache.h says
 // which benchmark rows this serves).
 #include "common/formats/records.h"
+#include "tagmerge/list_pass.h"
 #include "tagmerge/name_key.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace tagmerge {
@@ -20,9 +22,8 @@ public:
     // A batch begins small and takes its whole capacity once it meets an index whose
     // names are out of order: an index in name order needs no batch to be looked up in
     // name order, and its records then stay in the processor's caches (goal: the
-    // merger's time in name order, rows of bench/tagmerge_bench.sh). The memory of the
-    // rest is taken only then: the peak memory of a run is the same whatever the size of
-    // the list, and is less for an index in name order.
+    // merger's time in name order, rows of bench/tagmerge_bench.sh). Every record is
+    // made at once all the same, so that the memory in use is the same for any index.
     static constexpr std::size_t first_size = 1024;
 
     // A record to look up: the key of its name and its place in the batch.
@@ -39,15 +40,23 @@ public:
     explicit LookupBatch(std::size_t capacity)
         : m_capacity(capacity)
         , m_limit(std::min(capacity, first_size))
-        , m_images(new unsigned char[capacity * common::INDXREC::size])
+        , m_images(std::make_unique<unsigned char[]>(std::max(capacity * common::INDXREC::size, pass_block_bytes)))
     {
-        m_lookups.reserve(capacity);
+        m_lookups.resize(capacity);
         clear();
     }
 
     std::size_t capacity() const { return m_capacity; }
+    // The batch's memory, lent to the pass over the list before any record is read into
+    // it (list_pass.h): the pass takes no memory of its own.
+    std::span<unsigned char, pass_block_bytes> scratch()
+    {
+        return std::span<unsigned char, pass_block_bytes>(m_images.get(), pass_block_bytes);
+    }
     std::size_t size() const { return m_size; }
     bool full() const { return m_size == m_limit; }
+    // How many more records the batch takes.
+    std::size_t room() const { return m_limit - m_size; }
 
     void clear()
     {
@@ -82,7 +91,7 @@ public:
 private:
     std::size_t m_capacity;
     std::size_t m_limit; // the size at which the batch is full
-    std::unique_ptr<unsigned char[]> m_images; // left unwritten until records are read into it
+    std::unique_ptr<unsigned char[]> m_images;
     std::size_t m_size { 0 };
     std::vector<Lookup> m_lookups;
 };

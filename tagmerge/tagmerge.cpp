@@ -57,7 +57,7 @@ struct Build {
 
 #ifdef NAME_MATCH_LENGTH
 constexpr Build build {
-    "tagmerg8", { NAME_MATCH_LENGTH, false, 16 }, 4096, tagmerge::largest_checked_list, false, false
+    "tagmerg8", { NAME_MATCH_LENGTH, false, 16 }, 8192, tagmerge::largest_checked_list, false, false
 };
 #else
 constexpr Build build {
@@ -115,6 +115,7 @@ struct State {
     std::int16_t IS { 0 };
     std::int16_t IC { 0 };
     bool counted { false }; // IC has counted a record and stands on the screen
+    std::int64_t index_records_read { 0 };
     // Record 0 of the list, as read last, is the category record: the search leaves it
     // out, since its lower-case name sorts after the upper-case names that follow it.
     bool list_starts_with_category { false };
@@ -339,26 +340,50 @@ bool next_counter(State& state, std::size_t slot)
     return defer(state, common::from_os(shown), site::counter, slot);
 }
 
+// As many whole index records as the empty batch takes, read into it with one call;
+// none when the call fails, so that the records are then read one by one and a bad
+// place is met at its record (goal: the merger's time in name order, rows of
+// bench/tagmerge_bench.sh). The index's position is then past them.
+std::size_t read_at_once(State& state, tagmerge::LookupBatch& batch)
+{
+    std::int64_t const at = state.index_records_read;
+    auto const whole = static_cast<std::int64_t>(state.IDX.size_in_bytes() / common::INDXREC::size);
+    auto const records = static_cast<std::size_t>(std::clamp<std::int64_t>(
+        whole - at, 0, static_cast<std::int64_t>(batch.room())));
+    std::size_t const bytes = records * common::INDXREC::size;
+    std::size_t got = 0;
+    if (records == 0 || state.IDX.read_from(at, batch.next(), bytes, got).failed() || got < bytes
+        || state.IDX.seek(at + static_cast<std::int64_t>(records)).failed())
+        return 0;
+    return records;
+}
+
 // Reads index records into the batch until it is full, the index ends, or a failure
 // is met (kept in pending). False when the index ended before any record.
 bool gather(State& state, tagmerge::LookupBatch& batch)
 {
     batch.clear();
+    // Off a terminal the batch's records are read with one call where they can be.
+    std::size_t const read_already = state.screen.is_terminal() ? 0 : read_at_once(state, batch);
     while (!batch.full()) {
         std::size_t const slot = batch.size();
-        bool at_end = true;
-        if (!defer(state, state.IDX.at_end(at_end), site::index_at_end, slot) || at_end)
-            break;
+        unsigned char* IDXR = batch.next();
+        if (slot >= read_already) {
+            bool at_end = true;
+            if (!defer(state, state.IDX.at_end(at_end), site::index_at_end, slot) || at_end)
+                break;
+        }
         if (!next_counter(state, slot))
             break;
-        unsigned char* IDXR = batch.next();
-        unsigned char const* read_ahead = nullptr;
-        if (!defer(state, state.IDX.next_image(read_ahead), site::read_index, slot))
-            break;
-        if (read_ahead)
-            std::memcpy(IDXR, read_ahead, common::INDXREC::size);
-        else if (!defer(state, state.IDX.read(IDXR), site::read_index, slot))
-            break;
+        if (slot >= read_already) {
+            unsigned char const* read_ahead = nullptr;
+            if (!defer(state, state.IDX.next_image(read_ahead), site::read_index, slot))
+                break;
+            if (read_ahead)
+                std::memcpy(IDXR, read_ahead, common::INDXREC::size);
+            else if (!defer(state, state.IDX.read(IDXR), site::read_index, slot))
+                break;
+        }
         if (!read_list_record_0(state, slot))
             break;
         if (tagmerge::index_image::DESC(IDXR) != common::empty_quoted_field) {
@@ -370,6 +395,7 @@ bool gather(State& state, tagmerge::LookupBatch& batch)
             state.lookups.first_name_quoted = FILENAME.starts_with('"');
         batch.keep(state.search.key_of(FILENAME));
     }
+    state.index_records_read += static_cast<std::int64_t>(batch.size());
     return batch.size() > 0 || state.pending;
 }
 
@@ -439,9 +465,8 @@ void write_batch(State& state, tagmerge::LookupBatch& batch, std::vector<bool> c
 }
 
 // The record loop: every index record read, merged and written, in batches.
-void merge(State& state)
+void merge(State& state, tagmerge::LookupBatch& batch)
 {
-    tagmerge::LookupBatch batch(state.screen.is_terminal() ? 1 : build.records_per_batch);
     std::vector<bool> cut(batch.capacity());
     std::int64_t first_record = 0;
     for (;;) {
@@ -535,6 +560,9 @@ int main(int argc, char** argv)
     state.index_name = common::shown_name(argv[1]);
     state.list_name = common::shown_name(argv[2]);
     state.output_name = common::shown_name(argv[3]);
+    // Off a terminal records are handled in batches; the pass over the list reads into
+    // the batch's memory before any record is.
+    tagmerge::LookupBatch batch(state.screen.is_terminal() ? 1 : build.records_per_batch);
     open_inputs(state, argv[1], argv[2]);
     refuse_output_onto_an_input(state, argv[1], argv[2], argv[3]);
     // The list is read through for its order before the output is created, so that a
@@ -544,11 +572,11 @@ int main(int argc, char** argv)
     // list for those.
     check(state,
         tagmerge::read_list_through(
-            state.BBS, build.search, state.order, state.search.knowledge(), state.search.scratch()),
+            state.BBS, build.search, state.order, state.search.knowledge(), batch.scratch()),
         site::read_list_in_order);
     check(state, state.OUT.create(argv[3]), site::create_output);
     count_index(state);
-    merge(state);
+    merge(state, batch);
     close_files(state);
     tell_warnings(state);
     return 0;

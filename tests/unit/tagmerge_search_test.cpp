@@ -110,7 +110,10 @@ TEST(TagmergeSearch, FindsWhatAPlainHalvingFinds)
             ASSERT_FALSE(file.open((scratch / "bbs.rnd").string()).failed());
             tagmerge::ListSearch search(rules, rules.stops_at_16_bit_limits ? 0 : tagmerge::largest_checked_list);
             tagmerge::ListOrder order;
-            ASSERT_FALSE(tagmerge::read_list_through(file, rules, order, search.knowledge(), search.scratch()).failed());
+            std::vector<unsigned char> scratch_memory(tagmerge::pass_block_bytes);
+            ASSERT_FALSE(tagmerge::read_list_through(file, rules, order, search.knowledge(),
+                std::span<unsigned char, tagmerge::pass_block_bytes>(scratch_memory.data(), tagmerge::pass_block_bytes))
+                             .failed());
             std::int64_t const first = shape.category ? 1 : 0;
             // Batches of one search, of a few in a block, and of several a block: records read
             // alone, blocks one at a time, several blocks a read.
