@@ -4,31 +4,37 @@
 // of `bash bench/tagmerge_bench.sh` (docs/performance.md) and the tricks that serve them:
 //
 // - Probe names by place (this file). Every search halves the same bounds, so its first
-//   probes land on the same records every time. Their names, only the part a search
-//   compares, are kept by their place in the halving (the first probe, then the lower or
-//   upper half's, and so on), filled by the pass over the list before the merge
-//   (list_pass.h). tagmerge keeps 15 levels of 16 bytes (512 KB): every probe of a list
-//   of up to 32767 records, the most it searches, so its searches read the list only for
-//   the record they found. tagmerg8 keeps 17 levels of the 8 bytes it compares (1.2 MB):
-//   the probes of a list of 1,000,000 records but the last three or four, which fall in
-//   one or two blocks. Rows: tagmerge and tagmerg8, every order.
-// - Blocks of the list (list_blocks.h): 256 blocks of 16 records (1.1 MB) for the probes
-//   below the kept levels and the found records. Rows: tagmerg8, every order; tagmerge in
-//   name order, where neighbouring searches find neighbouring records and each block is
-//   read about once.
-// - Batches in name order (lookup_batch.h): index records are read a batch at a time,
-//   looked up in the order of their names and written in index order, so that searches
-//   meet the list front to back whatever the order of the index: tagmerge's 10923-record
-//   batches (3.5 MB, a third of the largest index it takes) read its list about three
-//   times in all in place of once a found record. Rows: tagmerge shuffled and volume
-//   order (goal: at most 1.25x the name order's time). A batch stays at 1024 records
-//   while the index's names come in order, which needs no batch: rows in name order.
-// - Several blocks a read (list_blocks.h): where a batch's searches meet about one block
-//   or more, each read takes 8 blocks, one system call for 128 records. Rows: tagmerge,
-//   every order.
+//   probes land on the same records every time. Their names, as the keys the search
+//   compares (name_key.h: two numbers, two comparisons a probe), are kept by their
+//   place in the halving (the first probe, then the lower or upper half's, and so on),
+//   filled by the pass over the list before the merge (list_pass.h). tagmerge keeps 15
+//   levels (512 KB): every probe of a list of up to 32767 records, the most it searches,
+//   so its searches read the list only for the record they found. tagmerg8 keeps 16
+//   levels (1 MB). Rows: tagmerge and tagmerg8, every order.
+// - Fingerprints (name_fingerprints.h): tagmerg8 keeps a byte a record of a list read
+//   through before the merge (1 MB). In a list in name order a search below the kept
+//   levels reads only the records whose byte is the key's, one in 256 of those that
+//   hold another name: a name not in the list costs no read. Rows: tagmerg8, every order
+//   (the shuffled order most: half its searches find nothing).
+// - Blocks of the list (list_blocks.h): 32 blocks of 16 records (139 KB) for the probes
+//   below the kept levels and the found records, read one block or 8 blocks a call as
+//   the searches of a batch are sparse or dense, and records by themselves where they
+//   are sparser still (tagmerg8 shuffled: one found record in several hundred).
+// - Batches in name order (lookup_batch.h): index records are read a batch at a time
+//   (with one call), looked up in the order of their names and written in index order,
+//   so that searches meet the list front to back whatever the order of the index:
+//   tagmerge's 10923-record batches (3.4 MB) read its found records about three times in
+//   all, tagmerg8's 8192-record batches each volume's about three times. Rows: shuffled
+//   and volume order (goal: at most 1.25x the name order's time). A batch stays at 1024
+//   records while the index's names come in order, which needs no batch: rows in name
+//   order. The pass over the list reads into the batch's memory.
+// - Index records as their images (index_image.h): nothing is decoded or encoded; the
+//   merge changes the description and the category where they lie. Every row.
 //
-// Each search still makes every probe of the halving, one after the other, so it finds
-// the record a search that reads each probe from the file finds.
+// Each search still makes every probe of the halving, one after the other (below the
+// kept levels of a list in name order, the probes that a halving of it makes follow
+// from where the equal names lie), so it finds the record a search that reads each
+// probe from the file finds.
 #include "tagmerge/name_key.h"
 
 #include <algorithm>
