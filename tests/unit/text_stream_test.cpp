@@ -125,6 +125,9 @@ TEST(TextInput, LineEnds)
         { "exactly 255 at the end", std::string(255, 'x'), { std::string(255, 'x') } },
         { "Ctrl-Z after 255", std::string(255, 'x') + "\x1a" "more", { std::string(255, 'x') } },
         { "bytes pass through", "\x01\xff\t\"\r\n", { "\x01\xff\t\"" } },
+        // Control bytes below the line ends' and the Ctrl-Z's, in blocks of 16 with no line end.
+        { "control bytes end no line", "\x01" "abcdefghijklmno\t" "pqrstuvwxyz01234\x19" "\x0b\x0c" "56789\r\nz",
+            { "\x01" "abcdefghijklmno\t" "pqrstuvwxyz01234\x19" "\x0b\x0c" "56789", "z" } },
     };
     for (auto const& row : rows) {
         SCOPED_TRACE(row.name);
