@@ -89,12 +89,15 @@ bool holds_mm_dd_yy_date(std::string_view item)
 struct LineTail {
     static constexpr std::size_t copied = 32;
     std::string bytes;
-    std::size_t size;
+    std::size_t size { 0 };
 };
 
 LineTail line_tail(std::string_view label)
 {
-    LineTail tail { "," + std::string(label) + std::string(common::line_end), 0 };
+    LineTail tail;
+    tail.bytes.push_back(',');
+    tail.bytes.append(label);
+    tail.bytes.append(common::line_end);
     tail.size = tail.bytes.size();
     tail.bytes.resize(std::max(tail.size, LineTail::copied));
     return tail;
