@@ -11,8 +11,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace tagmerge {
@@ -37,10 +40,13 @@ public:
         }
     };
 
-    explicit LookupBatch(std::size_t capacity)
+    // description_bytes: room for the descriptions the searches find (found()).
+    LookupBatch(std::size_t capacity, std::size_t description_bytes)
         : m_capacity(capacity)
         , m_limit(std::min(capacity, first_size))
         , m_images(std::make_unique<unsigned char[]>(std::max(capacity * common::INDXREC::size, pass_block_bytes)))
+        , m_found(capacity, 0)
+        , m_descriptions(description_bytes, 0)
     {
         m_lookups.resize(capacity);
         clear();
@@ -60,8 +66,10 @@ public:
 
     void clear()
     {
+        std::fill(m_found.begin(), m_found.begin() + static_cast<std::ptrdiff_t>(m_size), not_found);
         m_size = 0;
         m_lookups.clear();
+        m_descriptions_used = 0;
     }
 
     // The place of the next record's image. Records are kept as their images, which the
@@ -88,12 +96,45 @@ public:
         return m_lookups;
     }
 
+    // A search found the record of the slot. Its description is kept beside the batch
+    // and given to the record as it is written, so that searches in name order write
+    // only into memory small enough for the processor's caches, whatever the order of
+    // the index (goal: the shuffled order within 1.25x the name order, rows of
+    // bench/tagmerge_bench.sh). False when there is no room left: the caller gives the
+    // description to the record itself, and tells it with found_here().
+    bool found(std::uint32_t slot, std::string_view DESC)
+    {
+        if (m_descriptions_used + 1 + DESC.size() > m_descriptions.size())
+            return false;
+        m_found[slot] = kept + static_cast<std::uint32_t>(m_descriptions_used);
+        m_descriptions[m_descriptions_used] = static_cast<unsigned char>(DESC.size());
+        if (!DESC.empty())
+            std::memcpy(m_descriptions.data() + m_descriptions_used + 1, DESC.data(), DESC.size());
+        m_descriptions_used += 1 + DESC.size();
+        return true;
+    }
+    void found_here(std::uint32_t slot) { m_found[slot] = given_here; }
+    bool was_found(std::size_t slot) const { return m_found[slot] != not_found; }
+    // The found description kept for the slot, when found() kept it.
+    std::optional<std::string_view> kept_description(std::size_t slot) const
+    {
+        if (m_found[slot] < kept)
+            return std::nullopt;
+        unsigned char const* text = m_descriptions.data() + (m_found[slot] - kept);
+        return std::string_view(reinterpret_cast<char const*>(text + 1), text[0]);
+    }
+
 private:
+    static constexpr std::uint32_t not_found = 0, given_here = 1, kept = 2; // kept + the place
+
     std::size_t m_capacity;
     std::size_t m_limit; // the size at which the batch is full
     std::unique_ptr<unsigned char[]> m_images;
     std::size_t m_size { 0 };
     std::vector<Lookup> m_lookups;
+    std::vector<std::uint32_t> m_found;
+    std::vector<unsigned char> m_descriptions;
+    std::size_t m_descriptions_used { 0 };
 };
 
 }

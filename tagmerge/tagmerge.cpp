@@ -69,6 +69,11 @@ constexpr std::string_view tool = build.program;
 
 constexpr std::int64_t largest_16_bit = 32767;
 
+// Room for the descriptions a batch's searches find, kept apart from its records until
+// they are written (lookup_batch.h): those of 10923 found records of 23 bytes, the
+// benchmark's, and of 4000 of 64 bytes.
+constexpr std::size_t found_description_bytes = 256 * 1024;
+
 constexpr std::array<std::string_view, 3> usage_lines = {
     "command syntax: TAGMERGE <your_filelist> <bbs_filelist> <output_file>",
     "replace directory headers in pcbfiles.lst with \"categoryxxxx\" and",
@@ -411,22 +416,40 @@ bool is_empty_category(std::string_view CAT)
     return CAT.empty() || CAT == common::empty_quoted_field;
 }
 
-// Gives a found record its description and category, as the mode says.
-void merge_found(State& state, unsigned char* IDXR, unsigned char const* found, bool& cut)
+// A record of the batch was found: its description, as the mode says, is kept to be
+// given as the record is written (merge_found), or given now when there is no room.
+void found(State& state, tagmerge::LookupBatch& batch, std::uint32_t slot, unsigned char const* found)
 {
     ++state.lookups.found;
-    if (state.P != 'C')
-        tagmerge::index_image::give_DESC(IDXR, tagmerge::index_image::list_DESC(found));
+    if (state.P == 'C') {
+        batch.found_here(slot);
+        return;
+    }
+    std::string_view const DESC = tagmerge::index_image::list_DESC(found);
+    if (!batch.found(slot, DESC)) {
+        tagmerge::index_image::give_DESC(batch.record(slot), DESC);
+        batch.found_here(slot);
+    }
+}
+
+// Gives a found record its description and category, as the mode says; true when its
+// category is cut.
+bool merge_found(State& state, tagmerge::LookupBatch& batch, std::size_t slot)
+{
+    unsigned char* IDXR = batch.record(slot);
+    if (auto DESC = batch.kept_description(slot))
+        tagmerge::index_image::give_DESC(IDXR, *DESC);
     if (state.P != 'D' && is_empty_category(tagmerge::index_image::CAT(IDXR))) {
         tagmerge::index_image::give_CAT(IDXR, state.CATR.view());
-        cut = state.category_is_cut;
+        return state.category_is_cut;
     }
+    return false;
 }
 
 // Searches the list for every record of the batch that has no description, in the
 // order of their names. A search that fails is kept in pending when its record comes
 // before any failure met so far; records after that need no search.
-void look_up(State& state, tagmerge::LookupBatch& batch, std::int16_t IC_before, std::vector<bool>& cut)
+void look_up(State& state, tagmerge::LookupBatch& batch, std::int16_t IC_before)
 {
     std::int64_t const first = state.list_starts_with_category ? 1 : 0;
     std::size_t const end = state.pending ? state.pending->slot : batch.size();
@@ -445,20 +468,17 @@ void look_up(State& state, tagmerge::LookupBatch& batch, std::int16_t IC_before,
             state.pending = Pending { outcome.status, outcome.site, counter_of(IC_before, lookup.slot), lookup.slot };
             continue;
         }
-        if (outcome.found) {
-            bool given_cut = false;
-            merge_found(state, batch.record(lookup.slot), outcome.found, given_cut);
-            cut[lookup.slot] = given_cut;
-        }
+        if (outcome.found)
+            found(state, batch, lookup.slot, outcome.found);
     }
 }
 
 // Writes the records of the batch before any failure met, in index order.
-void write_batch(State& state, tagmerge::LookupBatch& batch, std::vector<bool> const& cut, std::int64_t first_record)
+void write_batch(State& state, tagmerge::LookupBatch& batch, std::int64_t first_record)
 {
     std::size_t const end = state.pending ? state.pending->slot : batch.size();
     for (std::size_t slot = 0; slot < end; ++slot) {
-        if (cut[slot] && state.cut_categories++ == 0)
+        if (batch.was_found(slot) && merge_found(state, batch, slot) && state.cut_categories++ == 0)
             state.first_cut_category = first_record + static_cast<std::int64_t>(slot);
         check_output(state, state.OUT.write(batch.record(slot)));
     }
@@ -467,7 +487,6 @@ void write_batch(State& state, tagmerge::LookupBatch& batch, std::vector<bool> c
 // The record loop: every index record read, merged and written, in batches.
 void merge(State& state, tagmerge::LookupBatch& batch)
 {
-    std::vector<bool> cut(batch.capacity());
     std::int64_t first_record = 0;
     for (;;) {
         std::int16_t const IC_before = state.IC;
@@ -476,9 +495,8 @@ void merge(State& state, tagmerge::LookupBatch& batch)
             show_counter(state);
         if (!gathered)
             break;
-        std::fill(cut.begin(), cut.end(), false);
-        look_up(state, batch, IC_before, cut);
-        write_batch(state, batch, cut, first_record);
+        look_up(state, batch, IC_before);
+        write_batch(state, batch, first_record);
         if (state.pending) {
             // On a terminal the counter stands as the failing record left it.
             state.IC = state.pending->IC;
@@ -562,7 +580,7 @@ int main(int argc, char** argv)
     state.output_name = common::shown_name(argv[3]);
     // Off a terminal records are handled in batches; the pass over the list reads into
     // the batch's memory before any record is.
-    tagmerge::LookupBatch batch(state.screen.is_terminal() ? 1 : build.records_per_batch);
+    tagmerge::LookupBatch batch(state.screen.is_terminal() ? 1 : build.records_per_batch, found_description_bytes);
     open_inputs(state, argv[1], argv[2]);
     refuse_output_onto_an_input(state, argv[1], argv[2], argv[3]);
     // The list is read through for its order before the output is created, so that a
