@@ -150,4 +150,32 @@ void ListSearch::expect_searches(
         m_blocks.read_blocks_at_once(1);
 }
 
+std::optional<ListSearch::Placed> ListSearch::search_kept(
+    std::int64_t first, std::int64_t records, NameKey const& VALU) const
+{
+    std::int64_t FIRST = first;
+    std::int64_t LAST = records - 1;
+    if (m_rules.stops_at_16_bit_limits && LAST > largest_16_bit)
+        return Placed { common::failure(common::error::range), &site::upper_bound_too_large };
+    std::size_t place = 0;
+    while (FIRST <= LAST) {
+        std::int64_t MID = FIRST + (LAST - FIRST) / 2;
+        NameKey POINT;
+        if (!m_probes.find(place, POINT))
+            return std::nullopt;
+        if (VALU < POINT) {
+            LAST = MID - 1;
+            place = ProbeCache::lower(place);
+        } else if (VALU > POINT) {
+            FIRST = MID + 1;
+            place = ProbeCache::upper(place);
+            if (m_rules.stops_at_16_bit_limits && FIRST > largest_16_bit)
+                return Placed { common::failure(common::error::range), &site::lower_bound_too_large };
+        } else {
+            return Placed { common::success(), nullptr, MID };
+        }
+    }
+    return Placed {};
+}
+
 }

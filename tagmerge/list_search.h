@@ -71,6 +71,36 @@ public:
     // record is the first such record the halving met.
     SearchOutcome search(common::RecordFile<common::BBSREC>& list, std::int64_t first, NameKey const& VALU);
 
+    // Whether every probe of a search over list records first to the last of records is
+    // kept: such a search reads nothing but the record it finds.
+    bool keeps_every_probe(std::int64_t first, std::int64_t records) const
+    {
+        return records > first && m_probes.kept_for(first, records - 1)
+            && static_cast<std::uint64_t>(records - first) <= m_probes.capacity();
+    }
+    // The same halving as search(), made on the kept probes alone: the number of the
+    // record it finds, -1 when it finds none, or its failure; nothing when a probe is not
+    // kept after all.
+    struct Placed {
+        common::Status status {};
+        FailureSite const* site { nullptr };
+        std::int64_t record { -1 };
+    };
+    std::optional<Placed> search_kept(std::int64_t first, std::int64_t records, NameKey const& VALU) const;
+    // The image of a record that search_kept() found, valid until the next read.
+    common::Status found_image(
+        common::RecordFile<common::BBSREC>& list, std::int64_t record, unsigned char const*& image)
+    {
+        return m_blocks.image(list, record, image);
+    }
+    // Found records to be read in the order of their places, reads of them spread over
+    // span records (list_blocks.h).
+    void expect_reads(std::uint64_t reads, std::uint64_t span)
+    {
+        bool const dense = span / std::max<std::uint64_t>(reads, 1) <= dense_search;
+        m_blocks.read_blocks_at_once(dense ? blocks_read_together : 1);
+    }
+
     // What the pass over the list keeps for the searches (list_pass.h).
     ListKnowledge knowledge() { return { &m_probes, &m_fingerprints }; }
 

@@ -49,6 +49,7 @@ public:
         , m_descriptions(description_bytes, 0)
     {
         m_lookups.resize(capacity);
+        m_found_places.resize(capacity);
         clear();
     }
 
@@ -84,6 +85,14 @@ public:
     }
 
     unsigned char* record(std::size_t slot) { return m_images.get() + slot * common::INDXREC::size; }
+
+    // The records to look up, in the order of the batch.
+    std::vector<Lookup> const& lookups() const { return m_lookups; }
+    // The batch takes its whole capacity from now on.
+    void grow() { m_limit = m_capacity; }
+    // Memory for the records found by a batch's searches made in memory, as their place
+    // in the list (the high 32 bits) and their slot (tagmerge.cpp, look_up_kept).
+    std::vector<std::uint64_t>& found_places() { return m_found_places; }
 
     // The records to look up, in the order of their keys (the slot's order among equal
     // keys). An index in name order gives them in that order already, and is not sorted.
@@ -133,6 +142,7 @@ private:
     std::size_t m_size { 0 };
     std::vector<Lookup> m_lookups;
     std::vector<std::uint32_t> m_found;
+    std::vector<std::uint64_t> m_found_places;
     std::vector<unsigned char> m_descriptions;
     std::size_t m_descriptions_used { 0 };
 };

@@ -446,6 +446,53 @@ bool merge_found(State& state, tagmerge::LookupBatch& batch, std::size_t slot)
     return false;
 }
 
+// Searches every record of the batch that has no description where every probe is
+// kept: in the order of the batch, in memory, and the records found are then read in
+// the order of their places in the list, with no sort of the names (goal: the shuffled
+// order within 1.25x the name order, tagmerge rows of bench/tagmerge_bench.sh). False,
+// with nothing done, when a probe is not kept after all.
+bool look_up_kept(State& state, tagmerge::LookupBatch& batch, std::int16_t IC_before, std::int64_t first,
+    std::int64_t records, std::size_t end)
+{
+    std::vector<std::uint64_t>& found_places = batch.found_places();
+    found_places.clear();
+    std::optional<Pending> failed;
+    for (auto const& lookup : batch.lookups()) {
+        if (lookup.slot >= end)
+            break;
+        auto const placed = state.search.search_kept(first, records, lookup.key);
+        if (!placed)
+            return false;
+        if (placed->status.failed()) {
+            failed = Pending { placed->status, placed->site, counter_of(IC_before, lookup.slot), lookup.slot };
+            break;
+        }
+        if (placed->record >= 0)
+            found_places.push_back((static_cast<std::uint64_t>(placed->record) << 32) | lookup.slot);
+    }
+    if (failed)
+        state.pending = failed;
+    if (!std::is_sorted(found_places.begin(), found_places.end())) {
+        std::sort(found_places.begin(), found_places.end());
+        batch.grow();
+    }
+    if (!found_places.empty())
+        state.search.expect_reads(found_places.size(), (found_places.back() >> 32) - (found_places.front() >> 32) + 1);
+    for (std::uint64_t const place : found_places) {
+        auto const slot = static_cast<std::uint32_t>(place);
+        if (state.pending && slot >= state.pending->slot)
+            continue;
+        unsigned char const* image = nullptr;
+        if (common::Status read = state.search.found_image(state.BBS, static_cast<std::int64_t>(place >> 32), image);
+            read.failed()) {
+            state.pending = Pending { read, &site::read_probe, counter_of(IC_before, slot), slot };
+            continue;
+        }
+        found(state, batch, slot, image);
+    }
+    return true;
+}
+
 // Searches the list for every record of the batch that has no description, in the
 // order of their names. A search that fails is kept in pending when its record comes
 // before any failure met so far; records after that need no search.
@@ -453,12 +500,13 @@ void look_up(State& state, tagmerge::LookupBatch& batch, std::int16_t IC_before)
 {
     std::int64_t const first = state.list_starts_with_category ? 1 : 0;
     std::size_t const end = state.pending ? state.pending->slot : batch.size();
+    auto const records = static_cast<std::int64_t>(state.BBS.size_in_bytes() / common::BBSREC::size);
+    if (state.search.keeps_every_probe(first, records) && look_up_kept(state, batch, IC_before, first, records, end))
+        return;
     std::size_t failed_at = end;
     auto const& lookups = batch.lookups_in_name_order();
     if (!lookups.empty())
-        state.search.expect_searches(lookups.size(), first,
-            static_cast<std::int64_t>(state.BBS.size_in_bytes() / common::BBSREC::size), lookups.front().key,
-            lookups.back().key);
+        state.search.expect_searches(lookups.size(), first, records, lookups.front().key, lookups.back().key);
     for (auto const& lookup : lookups) {
         if (lookup.slot >= failed_at)
             continue;
