@@ -9,8 +9,10 @@
 //   place in the halving (the first probe, then the lower or upper half's, and so on),
 //   filled by the pass over the list before the merge (list_pass.h). tagmerge keeps 15
 //   levels (512 KB): every probe of a list of up to 32767 records, the most it searches,
-//   so its searches read the list only for the record they found. tagmerg8 keeps 16
-//   levels (1 MB). Rows: tagmerge and tagmerg8, every order.
+//   so its searches are made in memory, in index order, and read the list only for the
+//   records they found, in the order of their places (tagmerge.cpp, look_up_kept: no
+//   sort of the names). tagmerg8 keeps 16 levels (1 MB). Rows: tagmerge and tagmerg8,
+//   every order.
 // - Fingerprints (name_fingerprints.h): tagmerg8 keeps a byte a record of a list read
 //   through before the merge (1 MB). In a list in name order a search below the kept
 //   levels reads only the records whose byte is the key's, one in 256 of those that
@@ -21,13 +23,15 @@
 //   the searches of a batch are sparse or dense, and records by themselves where they
 //   are sparser still (tagmerg8 shuffled: one found record in several hundred).
 // - Batches in name order (lookup_batch.h): index records are read a batch at a time
-//   (with one call), looked up in the order of their names and written in index order,
-//   so that searches meet the list front to back whatever the order of the index:
-//   tagmerge's 10923-record batches (3.4 MB) read its found records about three times in
-//   all, tagmerg8's 8192-record batches each volume's about three times. Rows: shuffled
-//   and volume order (goal: at most 1.25x the name order's time). A batch stays at 1024
-//   records while the index's names come in order, which needs no batch: rows in name
-//   order. The pass over the list reads into the batch's memory.
+//   (with one call), looked up in the order of their names (of their found places,
+//   where every probe is kept) and written in index order, so that searches meet the
+//   list front to back whatever the order of the index: tagmerge's 10923-record batches
+//   (3.4 MB) read its found records about three times in all, tagmerg8's 8192-record
+//   batches each volume's about three times. The descriptions found are kept beside
+//   the batch (256 KB) and given to the records as they are written, in index order.
+//   Rows: shuffled and volume order (goal: at most 1.25x the name order's time). A
+//   batch stays at 1024 records while the index's names come in order, which needs no
+//   batch: rows in name order. The pass over the list reads into the batch's memory.
 // - Index records as their images (index_image.h): nothing is decoded or encoded; the
 //   merge changes the description and the category where they lie. Every row.
 //
