@@ -504,8 +504,13 @@ void LayoutDetector::take(std::string_view line)
     if (((codes[0] | codes[1] | codes[2] | codes[3] | codes[4]) & (form_bit | entry_bit)) == 0)
         return;
     ++m_lines;
-    for (std::size_t at = 0; at < layout_count; ++at)
-        ++m_readings[at].outcomes[codes[at]];
+    // Written out, as the loop was not unrolled.
+    static_assert(layout_count == 5);
+    ++m_readings[0].outcomes[codes[0]];
+    ++m_readings[1].outcomes[codes[1]];
+    ++m_readings[2].outcomes[codes[2]];
+    ++m_readings[3].outcomes[codes[3]];
+    ++m_readings[4].outcomes[codes[4]];
 }
 
 Detection LayoutDetector::result() const
