@@ -43,13 +43,28 @@ inline std::string_view description_text(std::string_view line)
 
 // Page breaks, headings, separators and summaries; blank-led lines without text in
 // column 34.
+// Each is looked for only after its first byte (goal: listconv within 2.2x cat, its row
+// of `bash bench/run.sh`).
 inline bool dropped(std::string_view BLINE)
 {
-    int first = common::column_byte(BLINE, 1);
-    int text_start = common::column_byte(BLINE, description_column); // -1 past the end
-    return first == form_feed || BLINE.empty() || common::columns_hold(BLINE, 1, "~~~")
-        || common::columns_hold(BLINE, 1, "***") || (first == ' ' && (text_start == ' ' || text_start < 0))
-        || common::columns_hold(BLINE, 1, "There are");
+    if (BLINE.empty())
+        return true;
+    switch (BLINE.front()) {
+    case form_feed:
+        return true;
+    case '~':
+        return common::columns_hold(BLINE, 1, "~~~");
+    case '*':
+        return common::columns_hold(BLINE, 1, "***");
+    case 'T':
+        return common::columns_hold(BLINE, 1, "There are");
+    case ' ': {
+        int text_start = common::column_byte(BLINE, description_column); // -1 past the end
+        return text_start == ' ' || text_start < 0;
+    }
+    default:
+        return false;
+    }
 }
 
 // Splits the name columns as a path: what lies up to the last backslash or colon is no

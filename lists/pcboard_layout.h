@@ -46,11 +46,23 @@ inline bool printable_first(std::string_view line)
 }
 
 // Headings, separators and summaries; blank-led lines other than continuations.
+// Each heading is looked for only after its first byte (goal: listconv within 2.2x cat,
+// its row of `bash bench/run.sh`); a line led by a printable byte is dropped only as a
+// heading.
 inline bool dropped(std::string_view BLINE)
 {
-    return BLINE.empty() || common::columns_hold(BLINE, 1, "There are") || common::columns_hold(BLINE, 1, "~~~")
-        || common::columns_hold(BLINE, 1, "***")
-        || (!printable_first(BLINE) && common::column_byte(BLINE, bar_column) != '|');
+    if (BLINE.empty())
+        return true;
+    switch (BLINE.front()) {
+    case 'T':
+        return common::columns_hold(BLINE, 1, "There are");
+    case '~':
+        return common::columns_hold(BLINE, 1, "~~~");
+    case '*':
+        return common::columns_hold(BLINE, 1, "***");
+    default:
+        return !printable_first(BLINE) && common::column_byte(BLINE, bar_column) != '|';
+    }
 }
 
 // Two digits, "-" or "/", two digits, "-" or "/", two digits in columns 24 to 31.
