@@ -208,8 +208,9 @@ namespace {
     }
 
     // name [extension] size-or-<DIR> date [time]: an entry of DIR, in the columns of
-    // any version of it.
-    bool listing_entry(LineShape const& shape)
+    // any version of it. Inlined at both its calls, since most lines fail the name's
+    // rule (goal: listconv within 2.2x cat, its row of `bash bench/run.sh`).
+    [[gnu::always_inline]] inline bool listing_entry(LineShape const& shape)
     {
         std::string_view line = shape.line;
         if (line.empty() || is_blank(line[0]))

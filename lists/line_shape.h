@@ -93,7 +93,9 @@ inline LineShape shape_of(std::string_view line, Maps maps = Maps::all)
     __m128i const dot = _mm_set1_epi8('.');
     __m128i const zero = _mm_set1_epi8('0');
     __m128i const nine = _mm_set1_epi8(9);
-    for (std::size_t at = 0; at < LineShape::mapped; at += 16) {
+    // Sixteen bytes a step, the four steps written out so that each shift is a
+    // constant.
+    auto sixteen_at = [&](std::size_t at) {
         __m128i sixteen = _mm_loadu_si128(reinterpret_cast<__m128i const*>(bytes + at));
         __m128i spaces = _mm_cmpeq_epi8(sixteen, blank);
         auto bits_of = [](__m128i found) { return std::uint64_t(static_cast<unsigned>(_mm_movemask_epi8(found))); };
@@ -105,7 +107,12 @@ inline LineShape shape_of(std::string_view line, Maps maps = Maps::all)
         // A digit is a byte whose distance above "0" is at most 9, unsigned.
         __m128i above = _mm_sub_epi8(sixteen, zero);
         shape.digits |= bits_of(_mm_cmpeq_epi8(_mm_min_epu8(above, nine), above)) << at;
-    }
+    };
+    static_assert(LineShape::mapped == 64);
+    sixteen_at(0);
+    sixteen_at(16);
+    sixteen_at(32);
+    sixteen_at(48);
 #else
     for (std::size_t at = 0; at < LineShape::mapped; ++at) {
         std::uint64_t bit = std::uint64_t(1) << at;
