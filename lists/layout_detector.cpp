@@ -62,8 +62,9 @@ namespace {
     // (or <DIR>), and no word running into the description (fixed: the fixed columns of
     // the PCBoard layouts); and besides, the size ending in column size_end and the date
     // starting in column date_start (placed: as the layout places them). The words are
-    // found on the line's map of blanks; the columns are constants of each layout, so
-    // that its masks are made as the program is compiled.
+    // found on the line's map of blanks and told by its digits; the columns are
+    // constants of each layout, so that its masks are made as the program is compiled
+    // (goal: listconv within 2.2x cat, its row of `bash bench/run.sh`).
     template<int first, int size_end, int date_start, int description_column>
     ColumnFacts column_facts(LineShape const& shape)
     {
@@ -79,12 +80,14 @@ namespace {
             int end = start + std::countr_one(words >> start); // before column 64: the shift keeps a zero
             words &= ~std::uint64_t(0) << end;
             std::string_view word = line.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
-            std::uint64_t digits = (shape.digits >> start) & LineShape::columns(1, end - start);
+            // The word's bits, and its digits from bit 0.
+            std::uint64_t const word_bits = (~std::uint64_t(0) << start) ^ (~std::uint64_t(0) << end);
+            std::uint64_t const digits = (shape.digits & word_bits) >> start;
             // A date and a size both begin with a digit, but for "<DIR>"; digits alone are
             // a size, and two digits, a separator, two digits, a separator and two digits
             // are a date, the form of nearly every list.
             constexpr std::uint64_t two_digit_parts = 0b11011011;
-            if (digits == LineShape::columns(1, end - start))
+            if (digits == word_bits >> start)
                 placed = placed && end == size_end;
             else if ((digits & 1) == 0 && word.front() != '<')
                 return facts;
@@ -253,7 +256,9 @@ namespace {
         return tally;
     }
 
-    // The first word of a FILES.BBS entry line holds a dot; a counter follows it.
+    // The first word of a FILES.BBS entry line holds a dot; a counter follows it. Both
+    // told on the map, but for a second word that opens with a bracket (goal: listconv
+    // within 2.2x cat, its row of `bash bench/run.sh`).
     struct FirstWords {
         bool dotted;
         bool counter;
@@ -278,7 +283,8 @@ namespace {
 
     // A continuation's text (after the blanks and TABs, and after one "|" or "+" and the
     // blanks after it) reads as an entry line of its own. Its first word holds no dot in
-    // most lists, which the map tells before the text is split into words.
+    // most lists, which the map tells before the text is split into words (goal:
+    // listconv within 2.2x cat, its row of `bash bench/run.sh`).
     bool continuation_looks_like_entry(LineShape const& shape)
     {
         std::string_view line = shape.line;
@@ -482,6 +488,7 @@ namespace {
 
 void LayoutDetector::take(std::string_view line)
 {
+    // The line's map, which every layout's rules ask, is made once for all five.
     LineShape const shape = shape_of(line);
     // Blank lines end a FILES.BBS entry; they count for no layout.
     if (shape.only_blanks()) {
@@ -505,7 +512,7 @@ void LayoutDetector::take(std::string_view line)
     if (((codes[0] | codes[1] | codes[2] | codes[3] | codes[4]) & (form_bit | entry_bit)) == 0)
         return;
     ++m_lines;
-    // Written out, as the loop was not unrolled.
+    // Written out, as the loop was not unrolled (goal: listconv within 2.2x cat).
     static_assert(layout_count == 5);
     ++m_readings[0].outcomes[codes[0]];
     ++m_readings[1].outcomes[codes[1]];

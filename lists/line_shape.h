@@ -94,7 +94,7 @@ inline LineShape shape_of(std::string_view line, Maps maps = Maps::all)
     __m128i const zero = _mm_set1_epi8('0');
     __m128i const nine = _mm_set1_epi8(9);
     // Sixteen bytes a step, the four steps written out so that each shift is a
-    // constant.
+    // constant (goal: listconv within 2.2x cat, its row of `bash bench/run.sh`).
     auto sixteen_at = [&](std::size_t at) {
         __m128i sixteen = _mm_loadu_si128(reinterpret_cast<__m128i const*>(bytes + at));
         __m128i spaces = _mm_cmpeq_epi8(sixteen, blank);
