@@ -48,12 +48,18 @@ inline bool leading_blanks(std::string_view line)
 // (from column 2) mark it.
 inline bool separator(std::string_view BLINE) { return common::columns_hold(BLINE, 2, "-----"); }
 
+// Neither 34 leading blanks nor "-" in column 27, or a rule of dashes.
+inline bool dropped(std::string_view line, bool continuation)
+{
+    return !(continuation || common::column_byte(line, dash_column) == '-') || separator(line);
+}
+
 // The kind of a line whose first dot stands in column P (0 when it has none up to
 // last_dot_column) and that begins with 34 blanks or not: what the layout detector asks
 // of every line, with the dot and the blanks found already.
 inline LineKind kind_of(std::string_view line, int P, bool continuation)
 {
-    if (!(continuation || common::column_byte(line, dash_column) == '-') || separator(line))
+    if (dropped(line, continuation))
         return LineKind::dropped;
     return P >= 1 && P <= last_dot_column ? LineKind::entry : LineKind::text;
 }
@@ -61,11 +67,10 @@ inline LineKind kind_of(std::string_view line, int P, bool continuation)
 inline ListLine classify(std::string_view line)
 {
     bool continuation = leading_blanks(line);
-    int P = common::find('.', line);
-    LineKind kind = kind_of(line, P, continuation);
-    if (kind == LineKind::dropped)
+    if (dropped(line, continuation))
         return { LineKind::dropped, false, false, {}, {} };
-    if (kind == LineKind::entry) {
+    int P = common::find('.', line);
+    if (P >= 1 && P <= last_dot_column) {
         constexpr int extension_width = 4; // the dot and three characters
         // A dot in column 1 is kept as the extension's; any other byte there is lost.
         return { LineKind::entry, continuation, P > 1 && line.front() != ' ',
