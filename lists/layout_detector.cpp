@@ -74,6 +74,19 @@ namespace {
             || (common::column_byte(line, description_column) == ' ' && !shape.blank_from(description_column)))
             return facts;
         std::uint64_t words = ~shape.blanks & shape.inside & LineShape::columns(first, description_column - 1);
+        // The form of nearly every line first: perhaps a size of digits ending in column
+        // size_end, then a date of two-digit parts from column date_start, told by masks
+        // alone (goal: listconv within 2.2x cat, its row of `bash bench/run.sh`).
+        constexpr std::uint64_t size_columns = LineShape::columns(first, size_end);
+        constexpr std::uint64_t date_columns = LineShape::columns(date_start, date_start + 7);
+        constexpr std::uint64_t two_digit_parts = 0b11011011;
+        std::uint64_t const size_bits = words & size_columns;
+        if ((words & ~size_columns) == date_columns
+            && (size_bits == 0 || size_bits == (size_columns & (~std::uint64_t(0) << std::countr_zero(size_bits))))
+            && (shape.digits & size_bits) == size_bits
+            && (shape.digits & date_columns) >> (date_start - 1) == two_digit_parts
+            && common::is_date_separator(line[date_start + 1]) && common::is_date_separator(line[date_start + 4]))
+            return { true, true };
         bool placed = true;
         while (words != 0) {
             int start = std::countr_zero(words);
@@ -86,7 +99,6 @@ namespace {
             // A date and a size both begin with a digit, but for "<DIR>"; digits alone are
             // a size, and two digits, a separator, two digits, a separator and two digits
             // are a date, the form of nearly every list.
-            constexpr std::uint64_t two_digit_parts = 0b11011011;
             if (digits == word_bits >> start)
                 placed = placed && end == size_end;
             else if ((digits & 1) == 0 && word.front() != '<')
