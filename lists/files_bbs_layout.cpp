@@ -81,9 +81,9 @@ namespace {
     }
 
     // An entry line's first words (name, counter, size, date) are found on the map of
-    // its first 64 bytes (lists/line_shape.h) without a branch a byte, and a counter, a
+    // its first 48 bytes (lists/line_shape.h) without a branch a byte, and a counter, a
     // size of digits and a date of two-digit parts are told by its digits (goal: within
-    // 1.5x cat, the fbbsconv row of `bash bench/run.sh`). Past the 64th byte the words
+    // 1.5x cat, the fbbsconv row of `bash bench/run.sh`). Past the map the words
     // are looked for byte by byte.
     constexpr std::size_t mapped = LineShape::mapped;
 
@@ -119,7 +119,8 @@ namespace {
     {
         if (at < mapped) {
             // The bits past the line's end are clear: they count as non-blank.
-            if (std::uint64_t ahead = ~map.blanks & (~std::uint64_t(0) << at))
+            constexpr std::uint64_t map_bits = LineShape::columns(1, static_cast<int>(mapped));
+            if (std::uint64_t ahead = ~map.blanks & map_bits & (~std::uint64_t(0) << at))
                 return std::min(static_cast<std::size_t>(std::countr_zero(ahead)), map.line.size());
             at = mapped;
         }

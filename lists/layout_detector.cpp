@@ -90,7 +90,7 @@ namespace {
         bool placed = true;
         while (words != 0) {
             int start = std::countr_zero(words);
-            int end = start + std::countr_one(words >> start); // before column 64: the shift keeps a zero
+            int end = start + std::countr_one(words >> start); // before the map's end: the shift keeps a zero
             words &= ~std::uint64_t(0) << end;
             std::string_view word = line.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
             // The word's bits, and its digits from bit 0.

@@ -1,9 +1,12 @@
 #pragma once
-// Where the blanks, the spaces, the dots and the digits of a line's first 64 bytes stand, a bit a
+// Where the blanks, the spaces, the dots and the digits of a line's first 48 bytes stand, a bit a
 // byte, found once for the rules of every layout the detector reads the line under:
 // each rule then asks of its columns with a mask in place of scanning them again (goal:
 // listconv within 2.2x cat, its row of `bash bench/run.sh`). Every column the fixed
-// layouts look at lies in the first 64; past them a rule reads the bytes themselves.
+// layouts look at lies in the first 48 (the descriptions begin in column 34 or 35);
+// past them a rule reads the bytes themselves. 48 and not 64, since a shorter map of
+// three steps costs less and covers as many lines.
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -16,7 +19,7 @@
 namespace lists {
 
 struct LineShape {
-    static constexpr std::size_t mapped = 64;
+    static constexpr std::size_t mapped = 48;
 
     std::string_view line;
     std::uint64_t inside; // the bytes the line has
@@ -26,6 +29,7 @@ struct LineShape {
     std::uint64_t digits;
 
     // Columns first to last (from 1, last at most 64) as bits; none when first > last.
+    // The map's questions ask no column past the map.
     static constexpr std::uint64_t columns(int first, int last)
     {
         if (first > last)
@@ -55,7 +59,7 @@ struct LineShape {
     bool only_blanks() const { return (~blanks & inside) == 0 && blank_from(static_cast<int>(mapped) + 1); }
 
     // The bytes from offset from up to offset to (from 0) are all digits, and in the
-    // first 64; false also when they are not, though digits they may be.
+    // map; false also when they are not, though digits they may be.
     bool digits_in(std::size_t from, std::size_t to) const
     {
         if (from >= to || to > mapped)
@@ -64,7 +68,7 @@ struct LineShape {
         return (digits & wanted) == wanted;
     }
 
-    // The column (from 1) of the line's first dot when it stands in the first 64; 0
+    // The column (from 1) of the line's first dot when it stands in the map; 0
     // otherwise.
     int first_dot_column() const { return dots == 0 ? 0 : std::countr_zero(dots) + 1; }
 };
@@ -86,7 +90,7 @@ inline LineShape shape_of(std::string_view line, Maps maps = Maps::all)
         bytes = block;
     }
     LineShape shape { line,
-        line.size() >= LineShape::mapped ? ~std::uint64_t(0) : (std::uint64_t(1) << line.size()) - 1, 0, 0, 0, 0 };
+        LineShape::columns(1, static_cast<int>(std::min(line.size(), LineShape::mapped))), 0, 0, 0, 0 };
 #if defined(__SSE2__)
     __m128i const blank = _mm_set1_epi8(' ');
     __m128i const tab = _mm_set1_epi8('\t');
@@ -108,11 +112,10 @@ inline LineShape shape_of(std::string_view line, Maps maps = Maps::all)
         __m128i above = _mm_sub_epi8(sixteen, zero);
         shape.digits |= bits_of(_mm_cmpeq_epi8(_mm_min_epu8(above, nine), above)) << at;
     };
-    static_assert(LineShape::mapped == 64);
+    static_assert(LineShape::mapped == 48);
     sixteen_at(0);
     sixteen_at(16);
     sixteen_at(32);
-    sixteen_at(48);
 #else
     for (std::size_t at = 0; at < LineShape::mapped; ++at) {
         std::uint64_t bit = std::uint64_t(1) << at;

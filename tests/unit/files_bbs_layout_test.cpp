@@ -120,6 +120,11 @@ TEST(FilesBbsLayout, EntryLineSplitsIntoNameAndDescription)
         { std::string("X").append(70, ' ') + "d" + std::string(10, ' '), "X", "d" },
         { std::string("X").append(70, ' '), "X", "" },
         { std::string("X [0]").append(100, ' ') + "12345 d", "X", "d" },
+        // Words across the end of the map of the line's first 48 bytes.
+        { std::string(47, 'N') + " d", std::string(47, 'N'), "d" },
+        { std::string(48, 'N') + " [0] d", std::string(48, 'N'), "d" },
+        { std::string(40, 'N') + " [0] 12,368 3-17-87  d", std::string(40, 'N'), "d" },
+        { std::string("X").append(43, ' ') + "12 03-17-87 d", "X", "d" },
     };
     for (auto const& row : rows) {
         SCOPED_TRACE(row.line);
