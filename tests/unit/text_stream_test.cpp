@@ -291,6 +291,9 @@ TEST(TextInputItems, SeparatorsAndEnd)
         { "Ctrl-Z ends the input mid item", "a,b\x1a,c,d", { "a", "b" }, ",L" },
         { "Ctrl-Z after a line end", "a\r\n\x1a\r\nb", { "a" }, "L" },
         { "Ctrl-Z at the start", "\x1a,a", {}, "" },
+        // Blocks of 16 that hold control bytes but no stop, then a comma in one that holds none.
+        { "control bytes end no item", "\x01" "aaaaaaaaaaaaaa\t" "bbbbbbbb,ccccccc" "dddddddddddddddd\x19\r\ne",
+            { "\x01" "aaaaaaaaaaaaaa\t" "bbbbbbbb", "ccccccc" "dddddddddddddddd\x19", "e" }, ",LL" },
     };
     for (auto const& row : rows) {
         SCOPED_TRACE(row.name);
