@@ -131,6 +131,14 @@ TEST(TagmergeSearch, FindsWhatAPlainHalvingFinds)
                         found.decode(outcome.found);
                         ASSERT_EQ(found.DESC.view(), quoted(std::to_string(expected.record))) << key;
                     }
+                    // Where every probe is kept, the halving made in memory finds the same.
+                    auto const records = static_cast<std::int64_t>(names.size());
+                    if (search.keeps_every_probe(first, records)) {
+                        auto const placed = search.search_kept(first, records, search.key_of(key));
+                        ASSERT_TRUE(placed.has_value()) << key;
+                        ASSERT_EQ(placed->status.failed(), expected.out_of_reach) << key;
+                        ASSERT_EQ(placed->record, expected.record) << key;
+                    }
                 }
             }
         }
