@@ -7,9 +7,13 @@
 #include "common/formats/date_text.h"
 #include "common/formats/text_ops.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace lists::dir_listing {
 
@@ -56,8 +60,30 @@ inline bool is_size(std::string_view field)
     return digits > 0 && at == field.size();
 }
 
-// The size columns of a file entry hold a size.
-inline bool entry_has_size(std::string_view item) { return is_size(item.substr(size_column - 1, size_width)); }
+// The size columns of a file entry (at least shortest_entry bytes) hold a size. The nine
+// columns are told by two masks of sixteen bytes, their blanks and their digits: every
+// column one or the other, and the digits one run (goal: vollist within 1.5x cat, its
+// row of `bash bench/run.sh`; the byte loops of is_size were a fifth of its run).
+inline bool entry_has_size(std::string_view item)
+{
+#if defined(__SSE2__)
+    static_assert(size_column - 1 + 16 <= shortest_entry, "the sixteen bytes lie inside every entry");
+    __m128i const sixteen = _mm_loadu_si128(reinterpret_cast<__m128i const*>(item.data() + size_column - 1));
+    // A digit is a byte whose distance above "0" is at most 9, unsigned.
+    __m128i const above = _mm_sub_epi8(sixteen, _mm_set1_epi8('0'));
+    constexpr unsigned columns = (1u << size_width) - 1;
+    unsigned const digits
+        = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(above, _mm_set1_epi8(9)), above)))
+        & columns;
+    unsigned const blanks = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, _mm_set1_epi8(' '))));
+    if (digits == 0 || ((digits | blanks) & columns) != columns)
+        return false;
+    unsigned const run = digits >> std::countr_zero(digits);
+    return (run & (run + 1)) == 0;
+#else
+    return is_size(item.substr(size_column - 1, size_width));
+#endif
+}
 
 // A date such as 3-17-87, 03/17/1987 or 24-09-1998 (common::date_parts_at, with a year
 // of 2 or 4 digits) starting after column after_column of the line; the item begins in
