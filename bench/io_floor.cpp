@@ -3,6 +3,7 @@
 // writes spread over the reads in the proportion of output to input, as a tool that
 // writes while it reads. The benchmarks time it beside each program; it is never installed.
 //   io_floor OUTPUT OUTPUT_BYTES INPUT...
+#include "common/io/io_block.h"
 #include "platform/file_handle.h"
 
 #include <charconv>
@@ -48,7 +49,7 @@ int main(int argc, char** argv)
     if (auto error = output.open(output_name, platform::OpenMode::create))
         return fail("create", output_name, error);
 
-    std::vector<unsigned char> block(block_size);
+    common::IoBlock block(block_size);
     std::uint64_t read_total = 0;
     std::uint64_t written = 0;
     auto write_up_to = [&](std::uint64_t goal) -> platform::OsError {

@@ -6,6 +6,7 @@
 // displace one another. Searches made in name order go through the list front to back,
 // and meet a block again only while it is among the last few read.
 #include "common/formats/records.h"
+#include "common/io/io_block.h"
 #include "common/io/record_file.h"
 
 #include <algorithm>
@@ -24,7 +25,7 @@ public:
 
     // Every slot is written at once, so that the memory in use is the same for any list.
     ListBlocks()
-        : m_bytes(slots * block_size, 0)
+        : m_bytes(slots * block_size)
         , m_block_of_slot(slots, -1)
         , m_fill(slots, 0)
     {
@@ -100,7 +101,7 @@ private:
         return common::success();
     }
 
-    std::vector<unsigned char> m_bytes;
+    common::IoBlock m_bytes;
     std::vector<std::int64_t> m_block_of_slot;
     std::vector<std::size_t> m_fill;
     std::size_t m_run { 1 };

@@ -5,6 +5,7 @@
 // each block of the list that they read is read about once a batch (probe_cache.h says
 // which benchmark rows this serves).
 #include "common/formats/records.h"
+#include "common/io/io_block.h"
 #include "tagmerge/list_pass.h"
 #include "tagmerge/name_key.h"
 
@@ -44,7 +45,7 @@ public:
     LookupBatch(std::size_t capacity, std::size_t description_bytes)
         : m_capacity(capacity)
         , m_limit(std::min(capacity, first_size))
-        , m_images(std::make_unique<unsigned char[]>(std::max(capacity * common::INDXREC::size, pass_block_bytes)))
+        , m_images(std::max(capacity * common::INDXREC::size, pass_block_bytes))
         , m_found(capacity, 0)
         , m_descriptions(description_bytes, 0)
     {
@@ -58,7 +59,7 @@ public:
     // it (list_pass.h): the pass takes no memory of its own.
     std::span<unsigned char, pass_block_bytes> scratch()
     {
-        return std::span<unsigned char, pass_block_bytes>(m_images.get(), pass_block_bytes);
+        return std::span<unsigned char, pass_block_bytes>(m_images.data(), pass_block_bytes);
     }
     std::size_t size() const { return m_size; }
     bool full() const { return m_size == m_limit; }
@@ -84,7 +85,7 @@ public:
         ++m_size;
     }
 
-    unsigned char* record(std::size_t slot) { return m_images.get() + slot * common::INDXREC::size; }
+    unsigned char* record(std::size_t slot) { return m_images.data() + slot * common::INDXREC::size; }
 
     // The records to look up, in the order of the batch.
     std::vector<Lookup> const& lookups() const { return m_lookups; }
@@ -138,7 +139,7 @@ private:
 
     std::size_t m_capacity;
     std::size_t m_limit; // the size at which the batch is full
-    std::unique_ptr<unsigned char[]> m_images;
+    common::IoBlock m_images;
     std::size_t m_size { 0 };
     std::vector<Lookup> m_lookups;
     std::vector<std::uint32_t> m_found;

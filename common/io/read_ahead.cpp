@@ -7,8 +7,8 @@ namespace common {
 bool ReadAhead::start(platform::FileHandle& file, std::size_t block_size)
 {
     stop();
-    if (!m_ring || m_block_size != block_size) {
-        m_ring.reset(new unsigned char[ring_blocks * block_size]);
+    if (m_ring.empty() || m_block_size != block_size) {
+        m_ring.resize(ring_blocks * block_size);
         m_block_size = block_size;
     }
     m_read = m_taken = m_released = 0;
@@ -34,7 +34,7 @@ void ReadAhead::read_blocks(platform::FileHandle& file)
             slot = static_cast<std::size_t>(m_read % ring_blocks);
         }
         std::size_t count = 0;
-        platform::OsError error = file.read_some(m_ring.get() + slot * m_block_size, m_block_size, count);
+        platform::OsError error = file.read_some(m_ring.data() + slot * m_block_size, m_block_size, count);
         {
             std::lock_guard lock(m_mutex);
             m_slots[slot] = { count, error };
@@ -60,7 +60,7 @@ ReadAhead::Block ReadAhead::next()
     std::size_t slot = static_cast<std::size_t>((m_taken - 1) % ring_blocks);
     Slot const& filled = m_slots[slot];
     m_final_taken = filled.error != 0 || filled.count == 0;
-    return { m_ring.get() + slot * m_block_size, filled.count, filled.error };
+    return { m_ring.data() + slot * m_block_size, filled.count, filled.error };
 }
 
 void ReadAhead::stop()

@@ -9,6 +9,7 @@
 // reads are the ones a reader taking block after block itself would make: the same
 // sizes at the same places. The reading stops at the first failure or the end of the
 // data, and never reads more than the ring holds beyond the block taken last.
+#include "common/io/io_block.h"
 #include "platform/file_handle.h"
 
 #include <array>
@@ -55,7 +56,7 @@ private:
         std::size_t count { 0 };
         platform::OsError error { 0 };
     };
-    std::unique_ptr<unsigned char[]> m_ring;
+    IoBlock m_ring;
     std::size_t m_block_size { 0 };
     std::array<Slot, ring_blocks> m_slots {};
     std::mutex m_mutex;

@@ -43,7 +43,7 @@ Status RecordStore::seek(std::int64_t record_number)
 
 void RecordStore::read_ahead(std::size_t records)
 {
-    m_block.assign(records * m_record_size, 0);
+    m_block.resize(records * m_record_size);
     m_block_start = 0;
     m_block_fill = 0;
 }
@@ -86,7 +86,7 @@ Status RecordStore::read(unsigned char* image, std::size_t& got)
 
 void RecordStore::write_behind(std::size_t records)
 {
-    m_pending.assign(records * m_record_size, 0);
+    m_pending.resize(records * m_record_size);
     m_pending_fill = 0;
 }
 

@@ -2,6 +2,7 @@
 // Headerless files of fixed-size records, addressed by record number from 0.
 #include "common/formats/records.h"
 #include "common/io/error_code.h"
+#include "common/io/io_block.h"
 #include "platform/file_handle.h"
 
 #include <array>
@@ -100,10 +101,10 @@ private:
     bool m_created { false };
     std::uint64_t m_position { 0 };
     std::uint64_t m_file_size { 0 };
-    std::vector<unsigned char> m_block;
+    IoBlock m_block;
     std::uint64_t m_block_start { 0 };
     std::size_t m_block_fill { 0 };
-    std::vector<unsigned char> m_pending;
+    IoBlock m_pending;
     std::uint64_t m_pending_start { 0 };
     std::size_t m_pending_fill { 0 };
     std::int64_t m_records_written { 0 };

@@ -5,7 +5,7 @@
 namespace common {
 
 TextOutput::TextOutput()
-    : m_buffer(new unsigned char[buffer_size])
+    : m_buffer(buffer_size)
 {
 }
 
@@ -35,7 +35,7 @@ Status TextOutput::flush()
         return failure(error::file_not_open);
     std::size_t count = m_fill;
     m_fill = 0;
-    return from_os(m_file.write_all(m_buffer.get(), count));
+    return from_os(m_file.write_all(m_buffer.data(), count));
 }
 
 Status TextOutput::write_each(std::initializer_list<std::string_view> pieces)
@@ -49,7 +49,7 @@ Status TextOutput::write_each(std::initializer_list<std::string_view> pieces)
                 if (Status status = flush(); status.failed())
                     return status;
             std::size_t part = std::min(text.size(), buffer_size - m_fill);
-            std::memcpy(m_buffer.get() + m_fill, text.data(), part);
+            std::memcpy(m_buffer.data() + m_fill, text.data(), part);
             m_fill += part;
             text.remove_prefix(part);
         }

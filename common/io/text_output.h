@@ -2,6 +2,7 @@
 // Text files and standard output written through a buffer, each line ending in CR LF.
 #include "common/formats/line_end.h"
 #include "common/io/error_code.h"
+#include "common/io/io_block.h"
 #include "platform/file_handle.h"
 
 #include <cstddef>
@@ -40,7 +41,7 @@ public:
     {
         std::size_t const total = (std::string_view(pieces).size() + ...);
         if (m_buffered && total <= buffer_size - m_fill) {
-            unsigned char* end = m_buffer.get() + m_fill;
+            unsigned char* end = m_buffer.data() + m_fill;
             ((end = put(end, std::string_view(pieces))), ...);
             m_fill += total;
             m_written += total;
@@ -55,7 +56,7 @@ public:
     // as the same text given to write_pieces would be.
     char* room(std::size_t count)
     {
-        return m_buffered && count <= buffer_size - m_fill ? reinterpret_cast<char*>(m_buffer.get() + m_fill) : nullptr;
+        return m_buffered && count <= buffer_size - m_fill ? reinterpret_cast<char*>(m_buffer.data() + m_fill) : nullptr;
     }
     void commit(std::size_t count)
     {
@@ -83,7 +84,7 @@ private:
 
     platform::FileHandle m_file;
     std::string m_name;
-    std::unique_ptr<unsigned char[]> m_buffer;
+    IoBlock m_buffer;
     std::size_t m_fill { 0 };
     std::uint64_t m_written { 0 };
     bool m_console { false };

@@ -17,8 +17,8 @@ namespace {
 }
 
 TextInput::TextInput()
-    : m_own_buffer(new unsigned char[buffer_size])
-    , m_buffer(m_own_buffer.get())
+    : m_own_buffer(buffer_size)
+    , m_buffer(m_own_buffer.data())
 {
 }
 
@@ -234,7 +234,7 @@ TextInput::Number TextInput::read_number()
 Status TextInput::close()
 {
     m_read_ahead.stop();
-    m_buffer = m_own_buffer.get();
+    m_buffer = m_own_buffer.data();
     m_position = m_fill = 0;
     return from_os(m_file.close());
 }

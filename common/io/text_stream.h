@@ -11,6 +11,7 @@
 // 255 bytes; the rest of it, up to and including its separator, is dropped.
 #include "common/formats/fixed_string.h"
 #include "common/io/error_code.h"
+#include "common/io/io_block.h"
 #include "common/io/read_ahead.h"
 #include "common/io/stop_scan.h"
 #include "common/io/text_output.h"
@@ -156,7 +157,7 @@ private:
     platform::FileHandle m_file;
     // Declared after the file, so that the reading thread is stopped before it closes.
     ReadAhead m_read_ahead;
-    std::unique_ptr<unsigned char[]> m_own_buffer;
+    IoBlock m_own_buffer;
     // The block being taken: of m_own_buffer, or of the ring of m_read_ahead.
     unsigned char* m_buffer;
     std::size_t m_read_size { 0 }; // how many bytes one read of the file asks for
