@@ -43,13 +43,13 @@ common::Status read_list_through(common::RecordFile<common::BBSREC>& list, Searc
         for (std::int64_t at = 0; at < in_block; ++at) {
             std::int64_t const R = start + at;
             next_record = R + 1;
-            std::string_view const name
-                = common::BBSREC::filename_in(block.data() + static_cast<std::size_t>(at) * common::BBSREC::size);
+            unsigned char const* image = block.data() + static_cast<std::size_t>(at) * common::BBSREC::size;
+            std::string_view const name = common::BBSREC::filename_in(image);
             if (R == 0 && name == common::category_record_name) {
                 first = 1;
                 continue;
             }
-            NameKey const key = NameKey::of(rules.name_part(name));
+            NameKey const key = NameKey::of_field(image + common::BBSREC::offset::FILENAME, rules.name_match_length);
             if (R == first && whole_list) {
                 if (knowledge.probes) {
                     walk.emplace(first, records - 1);
@@ -81,7 +81,9 @@ common::Status read_list_through(common::RecordFile<common::BBSREC>& list, Searc
             break;
     }
     // The fingerprints find names only in a list in name order, every record of it met.
-    if (knowledge.fingerprints && (order.out_of_order > 0 || next_record < records))
+    order.read_whole_in_order = whole_list && order.out_of_order == 0 && next_record == records;
+    order.records = records;
+    if (knowledge.fingerprints && !order.read_whole_in_order)
         knowledge.fingerprints->forget();
     return common::success();
 }

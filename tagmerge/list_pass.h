@@ -35,6 +35,10 @@ struct ListOrder {
     // meets first. Counted once a name, at the first record that repeats it.
     std::uint64_t repeated_names { 0 };
     std::int64_t first_repeat { 0 };
+    // Whether every record was read and found in name order (equal names side by side).
+    bool read_whole_in_order { false };
+    // The records the pass read.
+    std::int64_t records { 0 };
     // Whether the first name after the category record begins with a double quote;
     // nothing for a list with no such record.
     std::optional<bool> first_name_quoted;

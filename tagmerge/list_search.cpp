@@ -12,7 +12,7 @@ common::Status ListSearch::read_probe(
     unsigned char const* image = nullptr;
     if (common::Status read = m_blocks.image(list, MID, image); read.failed())
         return read;
-    POINT = key_of(common::BBSREC::filename_in(image));
+    POINT = key_of_image(image);
     m_probes.keep(place, POINT);
     return common::success();
 }
@@ -49,7 +49,7 @@ SearchOutcome ListSearch::search(common::RecordFile<common::BBSREC>& list, std::
             unsigned char const* image = nullptr;
             if (common::Status read = m_blocks.image(list, MID, image); read.failed())
                 return { read, &site::read_probe };
-            return { common::success(), nullptr, image };
+            return { common::success(), nullptr, image, MID };
         }
     }
     return {};
@@ -77,7 +77,7 @@ SearchOutcome ListSearch::search_in_order(
         if (common::Status read = m_blocks.image(list, R, image); read.failed())
             return { read, &site::read_probe };
         read_last = R;
-        if (key_of(common::BBSREC::filename_in(image)) != VALU) {
+        if (key_of_image(image) != VALU) {
             if (equal_first >= 0)
                 break;
             continue;
@@ -88,6 +88,31 @@ SearchOutcome ListSearch::search_in_order(
     }
     if (equal_first < 0)
         return {};
+    Placed const placed = stop_among_equal(FIRST, LAST, equal_first, equal_end);
+    if (placed.status.failed())
+        return { placed.status, placed.site };
+    if (placed.record < 0)
+        return {};
+    if (placed.record != read_last)
+        if (common::Status read = m_blocks.image(list, placed.record, image); read.failed())
+            return { read, &site::read_probe };
+    return { common::success(), nullptr, image, placed.record };
+}
+
+ListSearch::Placed ListSearch::stop_among_equal(
+    std::int64_t FIRST, std::int64_t LAST, std::int64_t equal_first, std::int64_t equal_end) const
+{
+    if (m_rules.stops_at_16_bit_limits && LAST > largest_16_bit)
+        return { common::failure(common::error::range), &site::upper_bound_too_large };
+    // A halving that holds one equal record within its bounds stops there (its lower
+    // bound never passes it); one that holds none stops at none, unless its lower bound
+    // may pass the 16-bit limit on the way (goal: the scans of list_scan.h, which work
+    // out a stop for every lookup).
+    bool const inside = FIRST <= equal_first && equal_first <= LAST;
+    if (equal_end - equal_first == 1 && inside)
+        return { common::success(), nullptr, equal_first };
+    if (equal_end == equal_first && !m_rules.stops_at_16_bit_limits)
+        return {};
     while (FIRST <= LAST) {
         std::int64_t MID = FIRST + (LAST - FIRST) / 2;
         if (MID < equal_first) {
@@ -97,10 +122,7 @@ SearchOutcome ListSearch::search_in_order(
         } else if (MID >= equal_end) {
             LAST = MID - 1;
         } else {
-            if (MID != read_last)
-                if (common::Status read = m_blocks.image(list, MID, image); read.failed())
-                    return { read, &site::read_probe };
-            return { common::success(), nullptr, image };
+            return { common::success(), nullptr, MID };
         }
     }
     return {};

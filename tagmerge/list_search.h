@@ -47,6 +47,7 @@ struct SearchOutcome {
     common::Status status {};
     FailureSite const* site { nullptr };
     unsigned char const* found { nullptr };
+    std::int64_t record { -1 }; // the number of the record found
 
     bool failed() const { return status.failed(); }
 };
@@ -66,6 +67,12 @@ public:
 
     // The key a name is searched with.
     NameKey key_of(std::string_view FILENAME) const { return NameKey::of(m_rules.name_part(FILENAME)); }
+    // The same key, of the name field of an index or list record's image.
+    NameKey key_of_image(unsigned char const* image) const
+    {
+        static_assert(common::BBSREC::offset::FILENAME == common::INDXREC::offset::FILENAME);
+        return NameKey::of_field(image + common::BBSREC::offset::FILENAME, m_rules.name_match_length);
+    }
 
     // Halves list records first to the last for the key; when one is equal, the found
     // record is the first such record the halving met.
@@ -87,6 +94,11 @@ public:
         std::int64_t record { -1 };
     };
     std::optional<Placed> search_kept(std::int64_t first, std::int64_t records, NameKey const& VALU) const;
+    // Where a halving of bounds FIRST to LAST stops in a list in name order whose records
+    // equal_first to equal_end - 1 hold the key searched for (none where the two are
+    // equal): it goes up below them, down above them, and stops at the first of them it
+    // meets, as a halving that reads every probe does.
+    Placed stop_among_equal(std::int64_t FIRST, std::int64_t LAST, std::int64_t equal_first, std::int64_t equal_end) const;
     // The image of a record that search_kept() found, valid until the next read.
     common::Status found_image(
         common::RecordFile<common::BBSREC>& list, std::int64_t record, unsigned char const*& image)
@@ -103,6 +115,13 @@ public:
 
     // What the pass over the list keeps for the searches (list_pass.h).
     ListKnowledge knowledge() { return { &m_probes, &m_fingerprints }; }
+    // The kept probe names and fingerprints are given up, their memory freed for scans of
+    // the list (list_scan.h): searches from now on read every probe they make.
+    void release_knowledge()
+    {
+        m_probes = ProbeCache(0);
+        m_fingerprints = NameFingerprints(0);
+    }
 
     // Searches of a batch in name order, from the lowest key to the highest: where they
     // meet about one block of the list or more, each read from the file takes several

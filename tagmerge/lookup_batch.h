@@ -90,7 +90,25 @@ public:
     // The records to look up, in the order of the batch.
     std::vector<Lookup> const& lookups() const { return m_lookups; }
     // The batch takes its whole capacity from now on.
-    void grow() { m_limit = m_capacity; }
+    void grow()
+    {
+        m_limit = m_capacity;
+        m_met_disorder = true;
+    }
+    // Whether it met an index whose names are out of order.
+    bool met_disorder() const { return m_met_disorder; }
+    // The batch's memory is freed for scans of the list (scan_batch.h); it takes no
+    // record after this.
+    void release()
+    {
+        m_capacity = m_limit = m_size = 0;
+        m_images = common::IoBlock();
+        m_lookups = {};
+        m_found = {};
+        m_found_places = {};
+        m_descriptions = {};
+        m_descriptions_used = 0;
+    }
     // Memory for the records found by a batch's searches made in memory, as their place
     // in the list (the high 32 bits) and their slot (tagmerge.cpp, look_up_kept).
     std::vector<std::uint64_t>& found_places() { return m_found_places; }
@@ -101,7 +119,7 @@ public:
     {
         if (!std::is_sorted(m_lookups.begin(), m_lookups.end())) {
             std::sort(m_lookups.begin(), m_lookups.end());
-            m_limit = m_capacity;
+            grow();
         }
         return m_lookups;
     }
@@ -146,6 +164,7 @@ private:
     std::vector<std::uint64_t> m_found_places;
     std::vector<unsigned char> m_descriptions;
     std::size_t m_descriptions_used { 0 };
+    bool m_met_disorder { false };
 };
 
 }

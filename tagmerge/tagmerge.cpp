@@ -16,8 +16,10 @@
 #include "tagmerge/failure_sites.h"
 #include "tagmerge/index_image.h"
 #include "tagmerge/list_pass.h"
+#include "tagmerge/list_scan.h"
 #include "tagmerge/list_search.h"
 #include "tagmerge/lookup_batch.h"
+#include "tagmerge/scan_batch.h"
 
 #include <algorithm>
 #include <array>
@@ -53,15 +55,19 @@ struct Build {
     // tagmerge reads record 0 of the list for every index record, even of a list with no
     // whole record (and fails there); tagmerg8 then reads nothing and finds nothing.
     bool reads_record_0_of_an_empty_list;
+    // The memory of a batch looked up by a scan of the list (scan_batch.h): what the
+    // batch in name order and the kept probe names and fingerprints free, less the
+    // blocks the scans read into, so that the merger's memory stays within its 8 MB.
+    std::size_t scan_batch_bytes;
 };
 
 #ifdef NAME_MATCH_LENGTH
 constexpr Build build {
-    "tagmerg8", { NAME_MATCH_LENGTH, false, 16 }, 8192, tagmerge::largest_checked_list, false, false
+    "tagmerg8", { NAME_MATCH_LENGTH, false, 16 }, 8192, tagmerge::largest_checked_list, false, false, 4'718'592
 };
 #else
 constexpr Build build {
-    "tagmerge", { decltype(common::INDXREC::FILENAME)::capacity, true, 15 }, 10923, 0, true, true
+    "tagmerge", { decltype(common::INDXREC::FILENAME)::capacity, true, 15 }, 10923, 0, true, true, 4'194'304
 };
 #endif
 // The program's name in its messages.
@@ -73,6 +79,16 @@ constexpr std::int64_t largest_16_bit = 32767;
 // they are written (lookup_batch.h): those of 10923 found records of 23 bytes, the
 // benchmark's, and of 4000 of 64 bytes.
 constexpr std::size_t found_description_bytes = 256 * 1024;
+
+// Index records read with one call while a scan batch is gathered and written, and list
+// records read with one call by a scan: blocks of about 128 KiB, the I/O floor's.
+constexpr std::size_t index_block_records = 416;
+constexpr std::size_t scan_block_records = 480;
+// The description bytes a record of the first scan batch is expected to keep; later
+// batches go by what the batches before them kept.
+constexpr std::size_t first_description_bytes = 16;
+// How far ahead of the record being written its kept description is fetched.
+constexpr std::size_t prefetch_distance = 16;
 
 constexpr std::array<std::string_view, 3> usage_lines = {
     "command syntax: TAGMERGE <your_filelist> <bbs_filelist> <output_file>",
@@ -363,6 +379,20 @@ std::size_t read_at_once(State& state, tagmerge::LookupBatch& batch)
     return records;
 }
 
+// A record read into a batch: one with a description needs no lookup.
+template<typename Batch>
+void keep_record(State& state, Batch& batch, unsigned char const* IDXR)
+{
+    if (tagmerge::index_image::DESC(IDXR) != common::empty_quoted_field) {
+        batch.keep();
+        return;
+    }
+    std::string_view const FILENAME = tagmerge::index_image::FILENAME(IDXR);
+    if (state.lookups.made++ == 0)
+        state.lookups.first_name_quoted = FILENAME.starts_with('"');
+    batch.keep(state.search.key_of_image(IDXR));
+}
+
 // Reads index records into the batch until it is full, the index ends, or a failure
 // is met (kept in pending). False when the index ended before any record.
 bool gather(State& state, tagmerge::LookupBatch& batch)
@@ -391,14 +421,7 @@ bool gather(State& state, tagmerge::LookupBatch& batch)
         }
         if (!read_list_record_0(state, slot))
             break;
-        if (tagmerge::index_image::DESC(IDXR) != common::empty_quoted_field) {
-            batch.keep();
-            continue;
-        }
-        std::string_view const FILENAME = tagmerge::index_image::FILENAME(IDXR);
-        if (state.lookups.made++ == 0)
-            state.lookups.first_name_quoted = FILENAME.starts_with('"');
-        batch.keep(state.search.key_of(FILENAME));
+        keep_record(state, batch, IDXR);
     }
     state.index_records_read += static_cast<std::int64_t>(batch.size());
     return batch.size() > 0 || state.pending;
@@ -432,12 +455,11 @@ void found(State& state, tagmerge::LookupBatch& batch, std::uint32_t slot, unsig
     }
 }
 
-// Gives a found record its description and category, as the mode says; true when its
-// category is cut.
-bool merge_found(State& state, tagmerge::LookupBatch& batch, std::size_t slot)
+// Gives a found record the description kept for it, if any, and the category, as the
+// mode says; true when its category is cut.
+bool give_found(State& state, unsigned char* IDXR, std::optional<std::string_view> DESC)
 {
-    unsigned char* IDXR = batch.record(slot);
-    if (auto DESC = batch.kept_description(slot))
+    if (DESC)
         tagmerge::index_image::give_DESC(IDXR, *DESC);
     if (state.P != 'D' && is_empty_category(tagmerge::index_image::CAT(IDXR))) {
         tagmerge::index_image::give_CAT(IDXR, state.CATR.view());
@@ -526,9 +548,224 @@ void write_batch(State& state, tagmerge::LookupBatch& batch, std::int64_t first_
 {
     std::size_t const end = state.pending ? state.pending->slot : batch.size();
     for (std::size_t slot = 0; slot < end; ++slot) {
-        if (batch.was_found(slot) && merge_found(state, batch, slot) && state.cut_categories++ == 0)
+        if (batch.was_found(slot) && give_found(state, batch.record(slot), batch.kept_description(slot))
+            && state.cut_categories++ == 0)
             state.first_cut_category = first_record + static_cast<std::int64_t>(slot);
         check_output(state, state.OUT.write(batch.record(slot)));
+    }
+}
+
+// Reads index records into the scan batch until it is full, the index ends, or a
+// failure is met (kept in pending), keeping the keys of their names alone. They are
+// read in blocks with one call a block; from a call that fails on, one by one, so that a
+// bad place is met at its record. False when the index ended before any record.
+bool gather_keys(State& state, tagmerge::ScanBatch& batch, common::IoBlock& block)
+{
+    std::int64_t const at = state.index_records_read;
+    auto const whole = static_cast<std::int64_t>(state.IDX.size_in_bytes() / common::INDXREC::size);
+    std::size_t in_block = 0;
+    std::size_t taken = 0; // of the block
+    bool one_by_one = false;
+    while (!batch.full()) {
+        std::size_t const slot = batch.size();
+        std::int64_t const record = at + static_cast<std::int64_t>(slot);
+        if (!one_by_one && taken == in_block) {
+            auto const records = static_cast<std::size_t>(std::clamp<std::int64_t>(
+                whole - record, 0, static_cast<std::int64_t>(std::min(index_block_records, batch.room()))));
+            std::size_t const bytes = records * common::INDXREC::size;
+            std::size_t got = 0;
+            in_block = taken = 0;
+            one_by_one = records == 0 || state.IDX.read_from(record, block.data(), bytes, got).failed()
+                || got < bytes || state.IDX.seek(record + static_cast<std::int64_t>(records)).failed();
+            if (!one_by_one)
+                in_block = records;
+        }
+        unsigned char const* IDXR = block.data() + taken * common::INDXREC::size;
+        if (one_by_one) {
+            bool at_end = true;
+            if (!defer(state, state.IDX.at_end(at_end), site::index_at_end, slot) || at_end)
+                break;
+        }
+        if (!next_counter(state, slot))
+            break;
+        if (one_by_one) {
+            unsigned char const* read_ahead = nullptr;
+            if (!defer(state, state.IDX.next_image(read_ahead), site::read_index, slot))
+                break;
+            if (read_ahead)
+                IDXR = read_ahead;
+            else if (!defer(state, state.IDX.read(block.data()), site::read_index, slot))
+                break;
+            else
+                IDXR = block.data();
+        } else {
+            ++taken;
+        }
+        if (!read_list_record_0(state, slot))
+            break;
+        keep_record(state, batch, IDXR);
+    }
+    state.index_records_read += static_cast<std::int64_t>(batch.size());
+    return batch.size() > 0 || state.pending;
+}
+
+// A lookup of a scan batch found list record number record: its description is kept to
+// be given as the index record is written, or its place where there is no room.
+void found_by_scan(
+    State& state, tagmerge::ScanBatch& batch, std::uint32_t slot, unsigned char const* found, std::int64_t record)
+{
+    ++state.lookups.found;
+    if (state.P == 'C')
+        batch.found_without_description(slot);
+    else if (!batch.found(slot, tagmerge::index_image::list_DESC(found)))
+        batch.found_at(slot, record);
+}
+
+// Looks up every record of the scan batch that has no description with one scan of the
+// list, in the order of their names. A halving that fails is kept in pending when its
+// record comes before any failure met so far. Where the scan stops (a read fails, or the
+// list is no longer the one the pass read in name order), the lookups are made again by
+// searches in the order of the batch, which meet a failure where a search of each
+// record in turn meets it.
+void look_up_by_scan(State& state, tagmerge::ScanBatch& batch, tagmerge::ListScan& scan, std::int16_t IC_before)
+{
+    std::int64_t const first = state.list_starts_with_category ? 1 : 0;
+    std::optional<Pending> const gathering_failure = state.pending;
+    std::uint64_t const found_before = state.lookups.found;
+    std::size_t failed_at = state.pending ? state.pending->slot : batch.size();
+    std::int64_t records = 0;
+    if (state.BBS.count(records).ok() && records == state.order.records
+        && records <= tagmerge::ScanBatch::largest_list_record) {
+        batch.sort_by_name();
+        tagmerge::ScanStop const stop = scan.look_up(state.BBS, state.search, first, records, batch.lookups(),
+            [&](std::uint32_t slot, tagmerge::ListSearch::Placed const& placed, unsigned char const* found) {
+                if (slot >= failed_at)
+                    return;
+                if (placed.status.failed()) {
+                    failed_at = slot;
+                    state.pending = Pending { placed.status, placed.site, counter_of(IC_before, slot), slot };
+                } else if (placed.record >= 0) {
+                    found_by_scan(state, batch, slot, found, placed.record);
+                }
+            });
+        if (!stop.stopped())
+            return;
+        state.pending = gathering_failure;
+        state.lookups.found = found_before;
+        failed_at = state.pending ? state.pending->slot : batch.size();
+        batch.forget_found();
+        batch.sort_by_slot();
+    }
+    for (auto const& lookup : batch.lookups()) {
+        if (lookup.slot >= failed_at)
+            break;
+        tagmerge::SearchOutcome outcome = state.search.search(state.BBS, first, lookup.key);
+        if (outcome.failed()) {
+            state.pending = Pending { outcome.status, outcome.site, counter_of(IC_before, lookup.slot), lookup.slot };
+            break;
+        }
+        if (outcome.found)
+            found_by_scan(state, batch, lookup.slot, outcome.found, outcome.record);
+    }
+}
+
+// Writes the records of the scan batch before any failure met, in index order, each
+// read again from the index and given what its lookup found. They are read in blocks
+// with one call a block; where a call fails, the record by itself, so that a bad place
+// is met at its record.
+void write_scanned(State& state, tagmerge::ScanBatch& batch, common::IoBlock& block, std::int64_t first_record,
+    std::int16_t IC_before)
+{
+    std::size_t const end = state.pending ? state.pending->slot : batch.size();
+    std::size_t block_start = 0;
+    std::size_t in_block = 0;
+    for (std::size_t slot = 0; slot < end; ++slot) {
+        std::int64_t const record = first_record + static_cast<std::int64_t>(slot);
+        if (slot == block_start + in_block) {
+            block_start = slot;
+            std::size_t const records = std::min(index_block_records, end - slot);
+            std::size_t got = 0;
+            in_block = state.IDX.read_from(record, block.data(), records * common::INDXREC::size, got).failed()
+                ? 0
+                : std::min(records, got / common::INDXREC::size);
+            if (in_block == 0) {
+                common::Status read = state.IDX.read_from(record, block.data(), common::INDXREC::size, got);
+                if (read.ok() && got < common::INDXREC::size)
+                    read = common::failure(common::error::disk_read);
+                if (read.failed()) {
+                    state.pending = Pending { read, &site::read_index, counter_of(IC_before, slot), slot };
+                    return;
+                }
+                in_block = 1;
+            }
+        }
+        unsigned char* IDXR = block.data() + (slot - block_start) * common::INDXREC::size;
+        if (slot + prefetch_distance < end)
+            batch.prefetch(slot + prefetch_distance);
+        tagmerge::ScanBatch::Found const found = batch.found_for(slot);
+        if (found.found) {
+            std::optional<std::string_view> DESC = found.DESC;
+            if (found.list_record) {
+                unsigned char const* image = nullptr;
+                if (common::Status read = state.search.found_image(state.BBS, *found.list_record, image); read.failed()) {
+                    state.pending = Pending { read, &site::read_probe, counter_of(IC_before, slot), slot };
+                    return;
+                }
+                DESC = tagmerge::index_image::list_DESC(image);
+            }
+            if (give_found(state, IDXR, DESC) && state.cut_categories++ == 0)
+                state.first_cut_category = record;
+        }
+        check_output(state, state.OUT.write(IDXR));
+    }
+}
+
+// A batch's failure, once the records before it are written: the run ends there.
+void end_at_pending(State& state)
+{
+    if (!state.pending)
+        return;
+    // On a terminal the counter stands as the failing record left it.
+    state.IC = state.pending->IC;
+    if (!state.screen.is_terminal())
+        show_counter(state);
+    fail(state, state.pending->status, *state.pending->where);
+}
+
+// Whether the rest of the index is looked up by scans of the list: off a terminal, for
+// an index whose names are out of order, in a list read through in name order whose
+// every halving stays within the search's bounds.
+bool scans_serve(State const& state, tagmerge::LookupBatch const& batch)
+{
+    return !state.screen.is_terminal() && batch.met_disorder() && state.order.read_whole_in_order
+        && (!build.stops_at_16_bit_limits || state.order.records - 1 <= largest_16_bit);
+}
+
+// The rest of the index, in scan batches as large as their memory allows.
+void merge_by_scans(State& state, tagmerge::LookupBatch& batch, std::int64_t first_record)
+{
+    // The batch in name order and the searches' knowledge give their memory up first, so
+    // that the run's peak stays what it was.
+    batch.release();
+    state.search.release_knowledge();
+    tagmerge::ScanBatch scan_batch(build.scan_batch_bytes);
+    tagmerge::ListScan scan(scan_block_records);
+    common::IoBlock block(index_block_records * common::INDXREC::size);
+    std::size_t bytes_a_record = first_description_bytes;
+    for (;;) {
+        std::int16_t const IC_before = state.IC;
+        scan_batch.begin(scan_batch.capacity_for(bytes_a_record));
+        bool const gathered = gather_keys(state, scan_batch, block);
+        show_counter(state);
+        if (!gathered)
+            break;
+        look_up_by_scan(state, scan_batch, scan, IC_before);
+        write_scanned(state, scan_batch, block, first_record, IC_before);
+        end_at_pending(state);
+        first_record += static_cast<std::int64_t>(scan_batch.size());
+        // A tenth more than this batch kept, where the descriptions of the next are alike.
+        bytes_a_record = std::max<std::size_t>(
+            1, scan_batch.needed_description_bytes() * 11 / 10 / std::max<std::size_t>(scan_batch.size(), 1));
     }
 }
 
@@ -537,6 +774,10 @@ void merge(State& state, tagmerge::LookupBatch& batch)
 {
     std::int64_t first_record = 0;
     for (;;) {
+        if (first_record > 0 && scans_serve(state, batch)) {
+            merge_by_scans(state, batch, first_record);
+            break;
+        }
         std::int16_t const IC_before = state.IC;
         bool const gathered = gather(state, batch);
         if (!state.screen.is_terminal())
@@ -545,13 +786,7 @@ void merge(State& state, tagmerge::LookupBatch& batch)
             break;
         look_up(state, batch, IC_before);
         write_batch(state, batch, first_record);
-        if (state.pending) {
-            // On a terminal the counter stands as the failing record left it.
-            state.IC = state.pending->IC;
-            if (!state.screen.is_terminal())
-                show_counter(state);
-            fail(state, state.pending->status, *state.pending->where);
-        }
+        end_at_pending(state);
         first_record += static_cast<std::int64_t>(batch.size());
     }
     check_output(state, state.OUT.flush());

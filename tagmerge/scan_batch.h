@@ -1,0 +1,183 @@
+#pragma once
+// A batch of index records looked up by one scan of the list, front to back, where the
+// list is in name order and the index is not: a read of every record of the list
+// costs far less than a read of each found record at its own place (goal: the shuffled
+// and volume order within 1.25x the name order's time, tagmerg8 rows of
+// bench/tagmerge_bench.sh; probe_cache.h). The batch keeps no image of its records,
+// which are read again as they are written, so one block of fixed size holds the keys
+// of as many records as possible, beside the descriptions their lookups find.
+#include "common/io/io_block.h"
+#include "tagmerge/name_key.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace tagmerge {
+
+class ScanBatch {
+public:
+    // A record to look up: the key of its name and its place in the batch.
+    struct Lookup {
+        NameKey key;
+        std::uint32_t slot;
+
+        friend bool operator<(Lookup const& a, Lookup const& b)
+        {
+            return a.key < b.key || (a.key == b.key && a.slot < b.slot);
+        }
+    };
+
+    // bytes: the whole memory of the batch, written at once, so that the memory in use
+    // is the same for any index and list.
+    explicit ScanBatch(std::size_t bytes)
+        : m_memory(bytes)
+    {
+    }
+
+    // The most records a batch may take while bytes_a_record of found descriptions,
+    // on the average, are kept for each.
+    std::size_t capacity_for(std::size_t bytes_a_record) const
+    {
+        return std::min<std::size_t>(m_memory.size() / (sizeof(Lookup) + sizeof(std::uint32_t) + bytes_a_record),
+            largest_slot);
+    }
+
+    // Starts a batch of at most capacity records: the lookups first, then what each
+    // slot found, then the descriptions.
+    void begin(std::size_t capacity)
+    {
+        m_capacity = std::min(capacity, capacity_for(0));
+        m_size = 0;
+        m_lookups = 0;
+        m_arena_start = m_capacity * (sizeof(Lookup) + sizeof(std::uint32_t));
+        forget_found();
+    }
+
+    // Every lookup is as if not made.
+    void forget_found()
+    {
+        std::fill_n(found_of(), m_capacity, not_found);
+        m_arena_used = 0;
+        m_kept = m_not_kept = 0;
+    }
+
+    std::size_t size() const { return m_size; }
+    bool full() const { return m_size == m_capacity; }
+    // How many more records the batch takes.
+    std::size_t room() const { return m_capacity - m_size; }
+
+    // A record needs no lookup, or one of this key.
+    void keep() { ++m_size; }
+    void keep(NameKey const& key)
+    {
+        lookups()[m_lookups++] = Lookup { key, static_cast<std::uint32_t>(m_size) };
+        ++m_size;
+    }
+
+    // The lookups, in the order of the batch, until sorted.
+    std::span<Lookup> lookups() { return { reinterpret_cast<Lookup*>(m_memory.data()), m_lookups }; }
+    std::span<Lookup const> lookups() const
+    {
+        return { reinterpret_cast<Lookup const*>(m_memory.data()), m_lookups };
+    }
+    void sort_by_name() { std::sort(lookups().begin(), lookups().end()); }
+    void sort_by_slot()
+    {
+        std::sort(lookups().begin(), lookups().end(), [](Lookup const& a, Lookup const& b) { return a.slot < b.slot; });
+    }
+
+    // The slot's lookup found a record whose description is kept, when there is room for
+    // it; false when not.
+    bool found(std::uint32_t slot, std::string_view DESC)
+    {
+        if (m_arena_start + m_arena_used + 1 + DESC.size() > m_memory.size())
+            return false;
+        unsigned char* text = m_memory.data() + m_arena_start + m_arena_used;
+        text[0] = static_cast<unsigned char>(DESC.size());
+        if (!DESC.empty())
+            std::memcpy(text + 1, DESC.data(), DESC.size());
+        found_of()[slot] = static_cast<std::uint32_t>(m_arena_used) + 1;
+        m_arena_used += 1 + DESC.size();
+        ++m_kept;
+        return true;
+    }
+    // The slot's lookup found a record whose description is not kept: the number of that
+    // list record, to be read as the record is written; or nothing to be given.
+    void found_at(std::uint32_t slot, std::int64_t record)
+    {
+        found_of()[slot] = record_flag | static_cast<std::uint32_t>(record);
+        ++m_not_kept;
+    }
+    void found_without_description(std::uint32_t slot) { found_of()[slot] = nothing_to_give; }
+
+    // What the slot's lookup found.
+    struct Found {
+        bool found { false };
+        std::optional<std::string_view> DESC;   // kept for it
+        std::optional<std::int64_t> list_record; // to be read for it
+    };
+    Found found_for(std::size_t slot) const
+    {
+        std::uint32_t const value = found_of()[slot];
+        if (value == not_found)
+            return {};
+        if (value == nothing_to_give)
+            return { true, std::nullopt, std::nullopt };
+        if ((value & record_flag) != 0)
+            return { true, std::nullopt, static_cast<std::int64_t>(value & ~record_flag) };
+        unsigned char const* text = m_memory.data() + m_arena_start + (value - 1);
+        return { true, std::string_view(reinterpret_cast<char const*>(text + 1), text[0]), std::nullopt };
+    }
+
+    // What the slot found is soon asked for: writes in index order meet the kept
+    // descriptions at random (goal as the batch's).
+    void prefetch(std::size_t slot) const
+    {
+        std::uint32_t const value = found_of()[slot];
+        if (value != not_found && value != nothing_to_give && (value & record_flag) == 0)
+            __builtin_prefetch(m_memory.data() + m_arena_start + (value - 1));
+    }
+
+    // The description bytes the batch's finds needed, for the size of the next batch:
+    // those kept, and for those not kept as many as the kept ones took on the average
+    // (the most a description takes where none was kept).
+    std::size_t needed_description_bytes() const
+    {
+        std::size_t const each = m_kept > 0 ? m_arena_used / m_kept : 256;
+        return m_arena_used + m_not_kept * each;
+    }
+
+    // A list record number found_at() can hold.
+    static constexpr std::int64_t largest_list_record = 0x7FFF'FFFE;
+
+private:
+    static constexpr std::uint32_t not_found = 0;
+    static constexpr std::uint32_t nothing_to_give = 0xFFFF'FFFF;
+    static constexpr std::uint32_t record_flag = 0x8000'0000;
+    static constexpr std::size_t largest_slot = 0x7FFF'FFFF;
+
+    std::uint32_t* found_of()
+    {
+        return reinterpret_cast<std::uint32_t*>(m_memory.data() + m_capacity * sizeof(Lookup));
+    }
+    std::uint32_t const* found_of() const
+    {
+        return reinterpret_cast<std::uint32_t const*>(m_memory.data() + m_capacity * sizeof(Lookup));
+    }
+
+    common::IoBlock m_memory;
+    std::size_t m_capacity { 0 };
+    std::size_t m_size { 0 };
+    std::size_t m_lookups { 0 };
+    std::size_t m_arena_start { 0 };
+    std::size_t m_arena_used { 0 };
+    std::size_t m_kept { 0 };
+    std::size_t m_not_kept { 0 };
+};
+
+}
