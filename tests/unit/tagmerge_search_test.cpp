@@ -1,8 +1,10 @@
 // The merger's search with its kept probe names, fingerprints and list blocks finds what
 // a halving that reads every probe from the list finds: the same record among equal
-// names, the same miss in a list out of order, the same stop at the 16-bit bounds.
+// names, the same miss in a list out of order, the same stop at the 16-bit bounds; and
+// a scan of a list in name order for a batch of names stops where each halving stops.
 #include "common/io/record_file.h"
 #include "tagmerge/list_pass.h"
+#include "tagmerge/list_scan.h"
 #include "tagmerge/list_search.h"
 #include "tests/support/record_text.h"
 #include "tests/support/scratch.h"
@@ -140,6 +142,61 @@ TEST(TagmergeSearch, FindsWhatAPlainHalvingFinds)
                         ASSERT_EQ(placed->record, expected.record) << key;
                     }
                 }
+            }
+            // A scan of the list for a batch of keys in their order stops where the halving
+            // stops for each, in a list in name order; one out of order makes it give up.
+            std::vector<tagmerge::ScanBatch::Lookup> lookups;
+            std::vector<std::string> keys;
+            for (std::uint32_t slot = 0; slot < 600; ++slot) {
+                keys.push_back("\"N" + std::to_string(dice() % (shape.records / 2 + 2)) + "\"");
+                lookups.push_back({ search.key_of(keys.back()), slot });
+            }
+            std::sort(lookups.begin(), lookups.end());
+            // Blocks of 7 records, so that equal names often lie across two.
+            tagmerge::ListScan scan(7);
+            std::vector<int> met(keys.size(), 0);
+            auto const records = static_cast<std::int64_t>(names.size());
+            tagmerge::ScanStop const stop = scan.look_up(file, search, first, records, lookups,
+                [&](std::uint32_t slot, tagmerge::ListSearch::Placed const& placed, unsigned char const* image) {
+                    ++met[slot];
+                    if (shape.disorder == 1 || shape.disorder == 2)
+                        return; // before the scan met the disorder
+                    Plain expected = plain_search(names, first, keys[slot], rules);
+                    ASSERT_EQ(placed.status.failed(), expected.out_of_reach) << keys[slot];
+                    ASSERT_EQ(placed.record, expected.found ? expected.record : -1) << keys[slot];
+                    if (expected.found) {
+                        common::BBSREC found;
+                        found.decode(image);
+                        ASSERT_EQ(found.DESC.view(), quoted(std::to_string(expected.record))) << keys[slot];
+                    }
+                });
+            if (shape.disorder == 2) {
+                EXPECT_TRUE(stop.list_changed);
+            } else if (shape.disorder != 1) {
+                ASSERT_FALSE(stop.stopped());
+                EXPECT_EQ(std::count(met.begin(), met.end(), 1), static_cast<std::ptrdiff_t>(met.size()));
+            }
+        }
+    }
+}
+
+// The key of a record's name field is the key of its name: every length, a length byte
+// past the field, bytes past the name that are not zero, both builds' match lengths.
+TEST(TagmergeSearch, KeyOfANameFieldIsTheKeyOfItsName)
+{
+    for (std::size_t match_length : { std::size_t { 8 }, std::size_t { 15 } }) {
+        for (unsigned length = 0; length <= 20; ++length) {
+            for (unsigned char filler : { 0x00, 0x20, 0xFF }) {
+                unsigned char field[common::BBSREC::size];
+                std::fill(std::begin(field), std::end(field), filler);
+                field[0] = static_cast<unsigned char>(length);
+                for (unsigned i = 1; i <= 15 && i <= length; ++i)
+                    field[i] = static_cast<unsigned char>(i % 3 == 0 ? 0 : 'A' + i);
+                std::string_view const name = common::BBSREC::filename_in(field);
+                SCOPED_TRACE("length byte " + std::to_string(length) + ", filler " + std::to_string(filler)
+                    + ", matching " + std::to_string(match_length));
+                EXPECT_EQ(tagmerge::NameKey::of_field(field, match_length),
+                    tagmerge::NameKey::of(name.substr(0, match_length)));
             }
         }
     }
