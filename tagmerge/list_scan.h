@@ -45,22 +45,22 @@ public:
     // lookups, found(slot, placed, image) is called with where the halving stops: the
     // record found and its image, valid until the next call; no record; or the
     // failure of the halving's 16-bit bounds.
-    template<typename Found>
+    template<typename Lookups, typename Found>
     ScanStop look_up(common::RecordFile<common::BBSREC>& list, ListSearch& search, std::int64_t first,
-        std::int64_t records, std::span<ScanBatch::Lookup const> lookups, Found&& found)
+        std::int64_t records, Lookups const& lookups, Found&& found)
     {
         m_first_in_block = m_end_of_block = 0;
         m_has_record_before = false;
         if (lookups.empty())
             return {};
         std::int64_t R = 0;
-        if (ScanStop stop = lower_bound(list, search, first, records, lookups.front().key, R); stop.stopped())
+        if (ScanStop stop = lower_bound(list, search, first, records, lookups.front().key(), R); stop.stopped())
             return stop;
         NameKey above;
         bool have_above = false;
         std::size_t i = 0;
         while (i < lookups.size()) {
-            NameKey const& VALU = lookups[i].key;
+            NameKey const VALU = lookups[i].key();
             std::int64_t equal_first = -1;
             unsigned char const* image = nullptr;
             for (; R < records; ++R) {
@@ -92,8 +92,8 @@ public:
                 else if (common::Status read = search.found_image(list, placed.record, found_image); read.failed())
                     return { read, false };
             }
-            for (; i < lookups.size() && lookups[i].key == VALU; ++i)
-                found(lookups[i].slot, placed, found_image);
+            for (; i < lookups.size() && lookups[i].key() == VALU; ++i)
+                found(lookups[i].slot(), placed, found_image);
         }
         return {};
     }

@@ -103,10 +103,11 @@ public:
     {
         m_capacity = m_limit = m_size = 0;
         m_images = common::IoBlock();
-        m_lookups = {};
-        m_found = {};
-        m_found_places = {};
-        m_descriptions = {};
+        // Assigned empty vectors, whose memory goes with them ("= {}" would keep it).
+        m_lookups = std::vector<Lookup>();
+        m_found = std::vector<std::uint32_t>();
+        m_found_places = std::vector<std::uint64_t>();
+        m_descriptions = std::vector<unsigned char>();
         m_descriptions_used = 0;
     }
     // Memory for the records found by a batch's searches made in memory, as their place

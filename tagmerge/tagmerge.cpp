@@ -29,6 +29,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -72,6 +73,10 @@ constexpr Build build {
 #endif
 // The program's name in its messages.
 constexpr std::string_view tool = build.program;
+
+// A scan batch's records to look up, in 12 bytes where the names compared are short.
+using ScanBatch = tagmerge::ScanBatch<
+    std::conditional_t<build.search.name_match_length <= 8, tagmerge::ShortLookup, tagmerge::WideLookup>>;
 
 constexpr std::int64_t largest_16_bit = 32767;
 
@@ -559,7 +564,7 @@ void write_batch(State& state, tagmerge::LookupBatch& batch, std::int64_t first_
 // failure is met (kept in pending), keeping the keys of their names alone. They are
 // read in blocks with one call a block; from a call that fails on, one by one, so that a
 // bad place is met at its record. False when the index ended before any record.
-bool gather_keys(State& state, tagmerge::ScanBatch& batch, common::IoBlock& block)
+bool gather_keys(State& state, ScanBatch& batch, common::IoBlock& block)
 {
     std::int64_t const at = state.index_records_read;
     auto const whole = static_cast<std::int64_t>(state.IDX.size_in_bytes() / common::INDXREC::size);
@@ -612,7 +617,7 @@ bool gather_keys(State& state, tagmerge::ScanBatch& batch, common::IoBlock& bloc
 // A lookup of a scan batch found list record number record: its description is kept to
 // be given as the index record is written, or its place where there is no room.
 void found_by_scan(
-    State& state, tagmerge::ScanBatch& batch, std::uint32_t slot, unsigned char const* found, std::int64_t record)
+    State& state, ScanBatch& batch, std::uint32_t slot, unsigned char const* found, std::int64_t record)
 {
     ++state.lookups.found;
     if (state.P == 'C')
@@ -627,7 +632,7 @@ void found_by_scan(
 // list is no longer the one the pass read in name order), the lookups are made again by
 // searches in the order of the batch, which meet a failure where a search of each
 // record in turn meets it.
-void look_up_by_scan(State& state, tagmerge::ScanBatch& batch, tagmerge::ListScan& scan, std::int16_t IC_before)
+void look_up_by_scan(State& state, ScanBatch& batch, tagmerge::ListScan& scan, std::int16_t IC_before)
 {
     std::int64_t const first = state.list_starts_with_category ? 1 : 0;
     std::optional<Pending> const gathering_failure = state.pending;
@@ -635,7 +640,7 @@ void look_up_by_scan(State& state, tagmerge::ScanBatch& batch, tagmerge::ListSca
     std::size_t failed_at = state.pending ? state.pending->slot : batch.size();
     std::int64_t records = 0;
     if (state.BBS.count(records).ok() && records == state.order.records
-        && records <= tagmerge::ScanBatch::largest_list_record) {
+        && records <= ScanBatch::largest_list_record) {
         batch.sort_by_name();
         tagmerge::ScanStop const stop = scan.look_up(state.BBS, state.search, first, records, batch.lookups(),
             [&](std::uint32_t slot, tagmerge::ListSearch::Placed const& placed, unsigned char const* found) {
@@ -657,15 +662,16 @@ void look_up_by_scan(State& state, tagmerge::ScanBatch& batch, tagmerge::ListSca
         batch.sort_by_slot();
     }
     for (auto const& lookup : batch.lookups()) {
-        if (lookup.slot >= failed_at)
+        std::uint32_t const slot = lookup.slot();
+        if (slot >= failed_at)
             break;
-        tagmerge::SearchOutcome outcome = state.search.search(state.BBS, first, lookup.key);
+        tagmerge::SearchOutcome outcome = state.search.search(state.BBS, first, lookup.key());
         if (outcome.failed()) {
-            state.pending = Pending { outcome.status, outcome.site, counter_of(IC_before, lookup.slot), lookup.slot };
+            state.pending = Pending { outcome.status, outcome.site, counter_of(IC_before, slot), slot };
             break;
         }
         if (outcome.found)
-            found_by_scan(state, batch, lookup.slot, outcome.found, outcome.record);
+            found_by_scan(state, batch, slot, outcome.found, outcome.record);
     }
 }
 
@@ -673,7 +679,7 @@ void look_up_by_scan(State& state, tagmerge::ScanBatch& batch, tagmerge::ListSca
 // read again from the index and given what its lookup found. They are read in blocks
 // with one call a block; where a call fails, the record by itself, so that a bad place
 // is met at its record.
-void write_scanned(State& state, tagmerge::ScanBatch& batch, common::IoBlock& block, std::int64_t first_record,
+void write_scanned(State& state, ScanBatch& batch, common::IoBlock& block, std::int64_t first_record,
     std::int16_t IC_before)
 {
     std::size_t const end = state.pending ? state.pending->slot : batch.size();
@@ -702,7 +708,7 @@ void write_scanned(State& state, tagmerge::ScanBatch& batch, common::IoBlock& bl
         unsigned char* IDXR = block.data() + (slot - block_start) * common::INDXREC::size;
         if (slot + prefetch_distance < end)
             batch.prefetch(slot + prefetch_distance);
-        tagmerge::ScanBatch::Found const found = batch.found_for(slot);
+        ScanBatch::Found const found = batch.found_for(slot);
         if (found.found) {
             std::optional<std::string_view> DESC = found.DESC;
             if (found.list_record) {
@@ -748,7 +754,7 @@ void merge_by_scans(State& state, tagmerge::LookupBatch& batch, std::int64_t fir
     // that the run's peak stays what it was.
     batch.release();
     state.search.release_knowledge();
-    tagmerge::ScanBatch scan_batch(build.scan_batch_bytes);
+    ScanBatch scan_batch(build.scan_batch_bytes);
     tagmerge::ListScan scan(scan_block_records);
     common::IoBlock block(index_block_records * common::INDXREC::size);
     std::size_t bytes_a_record = first_description_bytes;
