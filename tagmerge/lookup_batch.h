@@ -143,6 +143,8 @@ public:
         return true;
     }
     void found_here(std::uint32_t slot) { m_found[slot] = given_here; }
+    // The bytes of the descriptions kept beside the batch.
+    std::size_t description_bytes() const { return m_descriptions_used; }
     bool was_found(std::size_t slot) const { return m_found[slot] != not_found; }
     // The found description kept for the slot, when found() kept it.
     std::optional<std::string_view> kept_description(std::size_t slot) const

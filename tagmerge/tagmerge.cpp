@@ -89,9 +89,13 @@ constexpr std::size_t found_description_bytes = 256 * 1024;
 // records read with one call by a scan: blocks of about 128 KiB, the I/O floor's.
 constexpr std::size_t index_block_records = 416;
 constexpr std::size_t scan_block_records = 480;
-// The description bytes a record of the first scan batch is expected to keep; later
-// batches go by what the batches before them kept.
-constexpr std::size_t first_description_bytes = 16;
+// The description bytes a record of a scan batch is expected to keep: those the batch
+// before it kept, a record on the average, and a 32nd more, where the descriptions of the
+// next are alike (one that finds no room is read as its record is written).
+std::size_t description_bytes_a_record(std::size_t bytes, std::size_t records)
+{
+    return records == 0 ? 0 : bytes * 33 / 32 / records;
+}
 // How far ahead of the record being written its kept description is fetched.
 constexpr std::size_t prefetch_distance = 16;
 
@@ -750,6 +754,7 @@ bool scans_serve(State const& state, tagmerge::LookupBatch const& batch)
 // The rest of the index, in scan batches as large as their memory allows.
 void merge_by_scans(State& state, tagmerge::LookupBatch& batch, std::int64_t first_record)
 {
+    std::size_t bytes_a_record = description_bytes_a_record(batch.description_bytes(), batch.size());
     // The batch in name order and the searches' knowledge give their memory up first, so
     // that the run's peak stays what it was.
     batch.release();
@@ -757,7 +762,6 @@ void merge_by_scans(State& state, tagmerge::LookupBatch& batch, std::int64_t fir
     ScanBatch scan_batch(build.scan_batch_bytes);
     tagmerge::ListScan scan(scan_block_records);
     common::IoBlock block(index_block_records * common::INDXREC::size);
-    std::size_t bytes_a_record = first_description_bytes;
     for (;;) {
         std::int16_t const IC_before = state.IC;
         scan_batch.begin(scan_batch.capacity_for(bytes_a_record));
@@ -769,9 +773,7 @@ void merge_by_scans(State& state, tagmerge::LookupBatch& batch, std::int64_t fir
         write_scanned(state, scan_batch, block, first_record, IC_before);
         end_at_pending(state);
         first_record += static_cast<std::int64_t>(scan_batch.size());
-        // A tenth more than this batch kept, where the descriptions of the next are alike.
-        bytes_a_record = std::max<std::size_t>(
-            1, scan_batch.needed_description_bytes() * 11 / 10 / std::max<std::size_t>(scan_batch.size(), 1));
+        bytes_a_record = description_bytes_a_record(scan_batch.needed_description_bytes(), scan_batch.size());
     }
 }
 
