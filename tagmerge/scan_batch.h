@@ -6,7 +6,6 @@
 // bench/tagmerge_bench.sh; probe_cache.h). The batch keeps no image of its records,
 // which are read again as they are written, so one block of fixed size holds the keys
 // of as many records as possible, beside the descriptions their lookups find.
-#include "common/io/io_block.h"
 #include "tagmerge/name_key.h"
 
 #include <algorithm>
@@ -14,10 +13,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
-#include <type_traits>
 #include <utility>
 
 namespace tagmerge {
@@ -30,6 +29,14 @@ struct WideLookup {
 
     static WideLookup of(NameKey const& key, std::uint32_t slot) { return { key, slot }; }
     NameKey key() const { return name; }
+    // The key's bytes, the least significant first (the length), for a sort a byte at a
+    // time (ScanBatch::sort_by_name()).
+    static constexpr int key_bytes = 16;
+    unsigned key_byte(int byte) const
+    {
+        std::uint64_t const half = byte < 8 ? name.low : name.high;
+        return static_cast<unsigned>(half >> (8 * (byte % 8))) & 0xFF;
+    }
     std::uint32_t slot() const { return place; }
     friend bool operator<(WideLookup const& a, WideLookup const& b)
     {
@@ -58,6 +65,15 @@ struct ShortLookup {
         return { (std::uint64_t { high_half } << 32) | low_half, length_and_slot >> 24 };
     }
     std::uint32_t slot() const { return length_and_slot & largest_slot; }
+    // As WideLookup's: the length, then the name's bytes from its last to its first.
+    static constexpr int key_bytes = 9;
+    unsigned key_byte(int byte) const
+    {
+        if (byte == 0)
+            return length_and_slot >> 24;
+        std::uint32_t const half = byte <= 4 ? low_half : high_half;
+        return (half >> (8 * ((byte - 1) % 4))) & 0xFF;
+    }
     friend bool operator<(ShortLookup const& a, ShortLookup const& b)
     {
         if (a.high_half != b.high_half)
@@ -71,10 +87,12 @@ struct ShortLookup {
 template<typename Lookup>
 class ScanBatch {
 public:
-    // bytes: the whole memory of the batch, written at once, so that the memory in use
-    // is the same for any index and list.
+    // bytes: the whole memory of the batch. Its pages are touched only as batches use
+    // them, and it takes less than the memory given up for it (tagmerge.cpp,
+    // merge_by_scans), so the run's peak is the same whatever the index and the list.
     explicit ScanBatch(std::size_t bytes)
-        : m_memory(bytes)
+        : m_memory(new unsigned char[bytes])
+        , m_bytes(bytes)
     {
     }
 
@@ -84,7 +102,7 @@ public:
     {
         // The sort of the lookups takes the memory after them (sort_by_name()).
         std::size_t const after = std::max(sizeof(std::uint32_t) + bytes_a_record, sizeof(Lookup));
-        return std::min<std::size_t>(m_memory.size() / (sizeof(Lookup) + after), largest_slot);
+        return std::min<std::size_t>(m_bytes / (sizeof(Lookup) + after), largest_slot);
     }
 
     // Starts a batch of at most capacity records: the lookups first, then what each
@@ -121,18 +139,15 @@ public:
     }
 
     // The lookups, in the order of the batch, until sorted.
-    std::span<Lookup> lookups() { return { reinterpret_cast<Lookup*>(m_memory.data()), m_lookups }; }
+    std::span<Lookup> lookups() { return { reinterpret_cast<Lookup*>(m_memory.get()), m_lookups }; }
     std::span<Lookup const> lookups() const
     {
-        return { reinterpret_cast<Lookup const*>(m_memory.data()), m_lookups };
+        return { reinterpret_cast<Lookup const*>(m_memory.get()), m_lookups };
     }
     // Before any lookup is made: what the lookups found is then forgotten.
     void sort_by_name()
     {
-        if constexpr (std::is_same_v<Lookup, ShortLookup>)
-            sort_short_by_name();
-        else
-            std::sort(lookups().begin(), lookups().end());
+        sort_bytewise();
         forget_found();
     }
     void sort_by_slot()
@@ -144,9 +159,9 @@ public:
     // it; false when not.
     bool found(std::uint32_t slot, std::string_view DESC)
     {
-        if (m_arena_start + m_arena_used + 1 + DESC.size() > m_memory.size())
+        if (m_arena_start + m_arena_used + 1 + DESC.size() > m_bytes)
             return false;
-        unsigned char* text = m_memory.data() + m_arena_start + m_arena_used;
+        unsigned char* text = m_memory.get() + m_arena_start + m_arena_used;
         text[0] = static_cast<unsigned char>(DESC.size());
         if (!DESC.empty())
             std::memcpy(text + 1, DESC.data(), DESC.size());
@@ -179,7 +194,7 @@ public:
             return { true, std::nullopt, std::nullopt };
         if ((value & record_flag) != 0)
             return { true, std::nullopt, static_cast<std::int64_t>(value & ~record_flag) };
-        unsigned char const* text = m_memory.data() + m_arena_start + (value - 1);
+        unsigned char const* text = m_memory.get() + m_arena_start + (value - 1);
         return { true, std::string_view(reinterpret_cast<char const*>(text + 1), text[0]), std::nullopt };
     }
 
@@ -189,7 +204,7 @@ public:
     {
         std::uint32_t const value = found_of()[slot];
         if (value != not_found && value != nothing_to_give && (value & record_flag) == 0)
-            __builtin_prefetch(m_memory.data() + m_arena_start + (value - 1));
+            __builtin_prefetch(m_memory.get() + m_arena_start + (value - 1));
     }
 
     // The description bytes the batch's finds needed, for the size of the next batch:
@@ -205,36 +220,28 @@ public:
     static constexpr std::int64_t largest_list_record = 0x7FFF'FFFE;
 
 private:
-    // A sort of the lookups a byte of the key at a time, from the last, each pass stable
-    // (the slots are in order to begin with, and stay so among equal keys), into the
-    // memory after the lookups and back; a byte that every key shares takes no pass.
-    // Some three times faster than std::sort on the benchmark's 160,000-record batches
-    // (goal as the batch's).
-    void sort_short_by_name()
+    // A sort of the lookups a byte of the key at a time, from the least significant,
+    // each pass stable (the slots are in order to begin with, and stay so among equal
+    // keys), into the memory after the lookups (capacity_for() leaves room) and back; a
+    // byte that every key shares takes no pass. Some three times faster than std::sort on
+    // the benchmark's 160,000-record batches (goal as the batch's).
+    void sort_bytewise()
     {
         std::size_t const count = m_lookups;
-        auto* from = reinterpret_cast<ShortLookup*>(m_memory.data());
-        auto* to = reinterpret_cast<ShortLookup*>(m_memory.data() + m_lookups_end);
-        static_assert(sizeof(ShortLookup) <= sizeof(std::uint32_t) + 8, "capacity_for() leaves room for a copy");
-        // Byte 0 is the length, bytes 1 to 8 the name's from its last to its first.
-        auto const digit = [](ShortLookup const& lookup, int byte) -> unsigned {
-            if (byte == 0)
-                return lookup.length_and_slot >> 24;
-            std::uint32_t const half = byte <= 4 ? lookup.low_half : lookup.high_half;
-            return (half >> (8 * ((byte - 1) % 4))) & 0xFF;
-        };
+        auto* from = reinterpret_cast<Lookup*>(m_memory.get());
+        auto* to = reinterpret_cast<Lookup*>(m_memory.get() + m_lookups_end);
         bool in_memory_after = false;
-        for (int byte = 0; byte <= 8; ++byte) {
+        for (int byte = 0; byte < Lookup::key_bytes; ++byte) {
             std::array<std::size_t, 256> place {};
             for (std::size_t i = 0; i < count; ++i)
-                ++place[digit(from[i], byte)];
+                ++place[from[i].key_byte(byte)];
             if (std::find(place.begin(), place.end(), count) != place.end())
                 continue; // every key has the same byte here
             std::size_t start = 0;
             for (std::size_t& bucket : place)
                 start += std::exchange(bucket, start);
             for (std::size_t i = 0; i < count; ++i)
-                to[place[digit(from[i], byte)]++] = from[i];
+                to[place[from[i].key_byte(byte)]++] = from[i];
             std::swap(from, to);
             in_memory_after = !in_memory_after;
         }
@@ -249,14 +256,15 @@ private:
 
     std::uint32_t* found_of()
     {
-        return reinterpret_cast<std::uint32_t*>(m_memory.data() + m_capacity * sizeof(Lookup));
+        return reinterpret_cast<std::uint32_t*>(m_memory.get() + m_capacity * sizeof(Lookup));
     }
     std::uint32_t const* found_of() const
     {
-        return reinterpret_cast<std::uint32_t const*>(m_memory.data() + m_capacity * sizeof(Lookup));
+        return reinterpret_cast<std::uint32_t const*>(m_memory.get() + m_capacity * sizeof(Lookup));
     }
 
-    common::IoBlock m_memory;
+    std::unique_ptr<unsigned char[]> m_memory;
+    std::size_t m_bytes;
     std::size_t m_capacity { 0 };
     std::size_t m_lookups_end { 0 };
     std::size_t m_size { 0 };
