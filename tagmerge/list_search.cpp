@@ -106,12 +106,12 @@ ListSearch::Placed ListSearch::stop_among_equal(
         return { common::failure(common::error::range), &site::upper_bound_too_large };
     // A halving that holds one equal record within its bounds stops there (its lower
     // bound never passes it); one that holds none stops at none, unless its lower bound
-    // may pass the 16-bit limit on the way (goal: the scans of list_scan.h, which work
-    // out a stop for every lookup).
+    // may pass the 16-bit limit on the way, which takes a probe past it (goal: the scans
+    // of list_scan.h, which work out a stop for every lookup).
     bool const inside = FIRST <= equal_first && equal_first <= LAST;
     if (equal_end - equal_first == 1 && inside)
         return { common::success(), nullptr, equal_first };
-    if (equal_end == equal_first && !m_rules.stops_at_16_bit_limits)
+    if (equal_end == equal_first && (!m_rules.stops_at_16_bit_limits || LAST < largest_16_bit))
         return {};
     while (FIRST <= LAST) {
         std::int64_t MID = FIRST + (LAST - FIRST) / 2;

@@ -220,6 +220,14 @@ public:
     static constexpr std::int64_t largest_list_record = 0x7FFF'FFFE;
 
 private:
+    using Counts = std::array<std::array<std::uint32_t, 256>, Lookup::key_bytes>;
+    // The bytes of a key counted, each at a place known when compiled.
+    template<int... Bytes>
+    static void count_bytes(Lookup const& lookup, Counts& counts, std::integer_sequence<int, Bytes...>)
+    {
+        (++counts[Bytes][lookup.key_byte(Bytes)], ...);
+    }
+
     // A sort of the lookups a byte of the key at a time, from the least significant,
     // each pass stable (the slots are in order to begin with, and stay so among equal
     // keys), into the memory after the lookups (capacity_for() leaves room) and back; a
@@ -230,16 +238,19 @@ private:
         std::size_t const count = m_lookups;
         auto* from = reinterpret_cast<Lookup*>(m_memory.get());
         auto* to = reinterpret_cast<Lookup*>(m_memory.get() + m_lookups_end);
+        // Every byte's counts from one read of the lookups.
+        Counts counts {};
+        for (std::size_t i = 0; i < count; ++i)
+            count_bytes(from[i], counts, std::make_integer_sequence<int, Lookup::key_bytes> {});
         bool in_memory_after = false;
         for (int byte = 0; byte < Lookup::key_bytes; ++byte) {
-            std::array<std::size_t, 256> place {};
-            for (std::size_t i = 0; i < count; ++i)
-                ++place[from[i].key_byte(byte)];
-            if (std::find(place.begin(), place.end(), count) != place.end())
+            std::array<std::uint32_t, 256> const& counted = counts[static_cast<std::size_t>(byte)];
+            if (std::find(counted.begin(), counted.end(), count) != counted.end())
                 continue; // every key has the same byte here
+            std::array<std::size_t, 256> place {};
             std::size_t start = 0;
-            for (std::size_t& bucket : place)
-                start += std::exchange(bucket, start);
+            for (std::size_t digit = 0; digit < 256; ++digit)
+                place[digit] = std::exchange(start, start + counted[digit]);
             for (std::size_t i = 0; i < count; ++i)
                 to[place[from[i].key_byte(byte)]++] = from[i];
             std::swap(from, to);
