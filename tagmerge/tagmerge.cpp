@@ -29,7 +29,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
 namespace {
@@ -59,6 +58,10 @@ struct Build {
     // The memory of a batch looked up by a scan of the list (scan_batch.h): what the
     // batch in name order and the kept probe names and fingerprints free, less the
     // blocks the scans read into, so that the merger's memory stays within its 8 MB.
+    // None for tagmerge, whose index is always looked up by searches: it keeps every
+    // probe of the lists it searches, and a scan that spares it the reads of the found
+    // records costs a second read of its index (bench/tagmerge_bench.sh: no faster in
+    // the shuffled order, 2.5 ms slower in volume order).
     std::size_t scan_batch_bytes;
 };
 
@@ -68,15 +71,15 @@ constexpr Build build {
 };
 #else
 constexpr Build build {
-    "tagmerge", { decltype(common::INDXREC::FILENAME)::capacity, true, 15 }, 10923, 0, true, true, 4'194'304
+    "tagmerge", { decltype(common::INDXREC::FILENAME)::capacity, true, 15 }, 10923, 0, true, true, 0
 };
 #endif
 // The program's name in its messages.
 constexpr std::string_view tool = build.program;
 
-// A scan batch's records to look up, in 12 bytes where the names compared are short.
-using ScanBatch = tagmerge::ScanBatch<
-    std::conditional_t<build.search.name_match_length <= 8, tagmerge::ShortLookup, tagmerge::WideLookup>>;
+// A scan batch's lookups hold names of up to 8 bytes (scan_batch.h).
+static_assert(build.scan_batch_bytes == 0 || build.search.name_match_length <= 8);
+using tagmerge::ScanBatch;
 
 constexpr std::int64_t largest_16_bit = 32767;
 
@@ -747,7 +750,8 @@ void end_at_pending(State& state)
 // every halving stays within the search's bounds.
 bool scans_serve(State const& state, tagmerge::LookupBatch const& batch)
 {
-    return !state.screen.is_terminal() && batch.met_disorder() && state.order.read_whole_in_order
+    return build.scan_batch_bytes > 0 && !state.screen.is_terminal() && batch.met_disorder()
+        && state.order.read_whole_in_order
         && (!build.stops_at_16_bit_limits || state.order.records - 1 <= largest_16_bit);
 }
 
