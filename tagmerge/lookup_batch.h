@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
@@ -71,6 +72,8 @@ public:
         std::fill(m_found.begin(), m_found.begin() + static_cast<std::ptrdiff_t>(m_size), not_found);
         m_size = 0;
         m_lookups.clear();
+        m_lowest_found = std::numeric_limits<std::int64_t>::max();
+        m_highest_found = -1;
         m_descriptions_used = 0;
     }
 
@@ -143,6 +146,18 @@ public:
         return true;
     }
     void found_here(std::uint32_t slot) { m_found[slot] = given_here; }
+    // A search found list record number record: the stretch of the list between the
+    // batch's lowest and highest found records, in records (0 when none was found),
+    // tells how far its searches spread (tagmerge.cpp, scans_read_less).
+    void note_found_record(std::int64_t record)
+    {
+        m_lowest_found = std::min(m_lowest_found, record);
+        m_highest_found = std::max(m_highest_found, record);
+    }
+    std::int64_t found_stretch() const
+    {
+        return m_highest_found < m_lowest_found ? 0 : m_highest_found - m_lowest_found + 1;
+    }
     // The bytes of the descriptions kept beside the batch.
     std::size_t description_bytes() const { return m_descriptions_used; }
     bool was_found(std::size_t slot) const { return m_found[slot] != not_found; }
@@ -168,6 +183,8 @@ private:
     std::vector<unsigned char> m_descriptions;
     std::size_t m_descriptions_used { 0 };
     bool m_met_disorder { false };
+    std::int64_t m_lowest_found { std::numeric_limits<std::int64_t>::max() };
+    std::int64_t m_highest_found { -1 };
 };
 
 }

@@ -32,17 +32,19 @@
 //   Rows: shuffled and volume order (goal: at most 1.25x the name order's time). A
 //   batch stays at 1024 records while the index's names come in order, which needs no
 //   batch: rows in name order. The pass over the list reads into the batch's memory.
-// - Scan batches (scan_batch.h, list_scan.h), tagmerg8: once an index's names come out
-//   of order, in a list read through in name order, the batch in name order, the kept
-//   probe names and the fingerprints give their memory (4.5 MB) to batches that keep
-//   only the keys of their names (12 bytes a record, sorted a byte at a time) and the
-//   descriptions found, and are looked up by one read of the list's stretch between
-//   their lowest and highest names, in blocks of 480 records: the list read front to
-//   back about once a batch, in place of a read of each found record at its own place.
-//   The records are read again from the index as they are written: 1,000,000 records
-//   in the shuffled order take some six batches. Rows: tagmerg8 shuffled and volume
-//   order (goal: at most 1.25x the name order's time). tagmerge, which keeps every
-//   probe, gains nothing by them (tagmerge.cpp, Build).
+// - Scan batches (scan_batch.h, list_scan.h): once an index's names come out of order,
+//   in a list read through in name order, the batch in name order, the kept probe names
+//   and the fingerprints give their memory (4.5 MB in tagmerg8, 4 MB in tagmerge) to
+//   batches that keep only the keys of their names (12 bytes a record in tagmerg8,
+//   sorted a byte at a time; 24 in tagmerge) and the descriptions found, and are looked
+//   up by one read of the list's stretch between their lowest and highest names, in
+//   blocks of 480 records: the list read front to back about once a batch, in place of
+//   a read of each found record at its own place. The records are read again from the
+//   index as they are written. tagmerge's whole index is one batch; tagmerg8's
+//   1,000,000 records in the shuffled order some six. Taken where the found records of
+//   the batch before spread far enough that they read less than the searches
+//   (tagmerge.cpp, scans_read_less): tagmerge in volume order keeps its searches.
+//   Rows: shuffled and volume order (goal: at most 1.25x the name order's time).
 // - Index records as their images (index_image.h): nothing is decoded or encoded; the
 //   merge changes the description and the category where they lie. Every row.
 // - Names made into keys from their record's image with two loads (name_key.h,

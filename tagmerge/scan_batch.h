@@ -22,18 +22,40 @@
 namespace tagmerge {
 
 // A record to look up: the key of its name and its place in the batch, in the order of
-// the key, then the place. 12 bytes, for names compared on at most their first 8 bytes
-// (tagmerg8), whose key's second number is then their length: half the memory of the
-// key and the place side by side, so that a batch holds about half as many records
-// again and the list is scanned fewer times (goal as ScanBatch's).
-struct ScanLookup {
+// the key, then the place.
+struct WideLookup {
+    NameKey name;
+    std::uint32_t place;
+
+    static WideLookup of(NameKey const& key, std::uint32_t slot) { return { key, slot }; }
+    NameKey key() const { return name; }
+    // The key's bytes, the least significant first (the length), for a sort a byte at a
+    // time (ScanBatch::sort_by_name()).
+    static constexpr int key_bytes = 16;
+    unsigned key_byte(int byte) const
+    {
+        std::uint64_t const half = byte < 8 ? name.low : name.high;
+        return static_cast<unsigned>(half >> (8 * (byte % 8))) & 0xFF;
+    }
+    std::uint32_t slot() const { return place; }
+    friend bool operator<(WideLookup const& a, WideLookup const& b)
+    {
+        return a.name < b.name || (a.name == b.name && a.place < b.place);
+    }
+};
+
+// The same in 12 bytes, for names compared on at most their first 8 bytes (tagmerg8),
+// whose key's second number is their length: half the memory, so that a batch holds
+// about half as many records again and the list is scanned fewer times (goal as
+// ScanBatch's).
+struct ShortLookup {
     std::uint32_t high_half;
     std::uint32_t low_half;
     std::uint32_t length_and_slot; // the length in the top byte
 
     static constexpr std::uint32_t largest_slot = 0x00FF'FFFF;
 
-    static ScanLookup of(NameKey const& key, std::uint32_t slot)
+    static ShortLookup of(NameKey const& key, std::uint32_t slot)
     {
         return { static_cast<std::uint32_t>(key.high >> 32), static_cast<std::uint32_t>(key.high),
             static_cast<std::uint32_t>(key.low << 24) | slot };
@@ -43,8 +65,7 @@ struct ScanLookup {
         return { (std::uint64_t { high_half } << 32) | low_half, length_and_slot >> 24 };
     }
     std::uint32_t slot() const { return length_and_slot & largest_slot; }
-    // The key's bytes, the least significant first, for a sort a byte at a time
-    // (ScanBatch::sort_by_name()): the length, then the name's from its last to its first.
+    // As WideLookup's: the length, then the name's bytes from its last to its first.
     static constexpr int key_bytes = 9;
     unsigned key_byte(int byte) const
     {
@@ -53,7 +74,7 @@ struct ScanLookup {
         std::uint32_t const half = byte <= 4 ? low_half : high_half;
         return (half >> (8 * ((byte - 1) % 4))) & 0xFF;
     }
-    friend bool operator<(ScanLookup const& a, ScanLookup const& b)
+    friend bool operator<(ShortLookup const& a, ShortLookup const& b)
     {
         if (a.high_half != b.high_half)
             return a.high_half < b.high_half;
@@ -63,9 +84,10 @@ struct ScanLookup {
     }
 };
 
+template<typename Lookup>
 class ScanBatch {
 public:
-    using Lookup = ScanLookup;
+    using Entry = Lookup;
 
     // bytes: the whole memory of the batch. Its pages are touched only as batches use
     // them, and it takes less than the memory given up for it (tagmerge.cpp,
@@ -243,7 +265,7 @@ private:
     static constexpr std::uint32_t not_found = 0;
     static constexpr std::uint32_t nothing_to_give = 0xFFFF'FFFF;
     static constexpr std::uint32_t record_flag = 0x8000'0000;
-    static constexpr std::size_t largest_slot = ScanLookup::largest_slot;
+    static constexpr std::size_t largest_slot = 0x00FF'FFFF; // ShortLookup's
 
     std::uint32_t* found_of()
     {

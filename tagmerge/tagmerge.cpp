@@ -23,12 +23,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -58,10 +60,6 @@ struct Build {
     // The memory of a batch looked up by a scan of the list (scan_batch.h): what the
     // batch in name order and the kept probe names and fingerprints free, less the
     // blocks the scans read into, so that the merger's memory stays within its 8 MB.
-    // None for tagmerge, whose index is always looked up by searches: it keeps every
-    // probe of the lists it searches, and a scan that spares it the reads of the found
-    // records costs a second read of its index (bench/tagmerge_bench.sh: no faster in
-    // the shuffled order, 2.5 ms slower in volume order).
     std::size_t scan_batch_bytes;
 };
 
@@ -71,15 +69,15 @@ constexpr Build build {
 };
 #else
 constexpr Build build {
-    "tagmerge", { decltype(common::INDXREC::FILENAME)::capacity, true, 15 }, 10923, 0, true, true, 0
+    "tagmerge", { decltype(common::INDXREC::FILENAME)::capacity, true, 15 }, 10923, 0, true, true, 4'194'304
 };
 #endif
 // The program's name in its messages.
 constexpr std::string_view tool = build.program;
 
-// A scan batch's lookups hold names of up to 8 bytes (scan_batch.h).
-static_assert(build.scan_batch_bytes == 0 || build.search.name_match_length <= 8);
-using tagmerge::ScanBatch;
+// A scan batch's records to look up, in 12 bytes where the names compared are short.
+using ScanBatch = tagmerge::ScanBatch<
+    std::conditional_t<build.search.name_match_length <= 8, tagmerge::ShortLookup, tagmerge::WideLookup>>;
 
 constexpr std::int64_t largest_16_bit = 32767;
 
@@ -453,9 +451,11 @@ bool is_empty_category(std::string_view CAT)
 
 // A record of the batch was found: its description, as the mode says, is kept to be
 // given as the record is written (merge_found), or given now when there is no room.
-void found(State& state, tagmerge::LookupBatch& batch, std::uint32_t slot, unsigned char const* found)
+void found(
+    State& state, tagmerge::LookupBatch& batch, std::uint32_t slot, unsigned char const* found, std::int64_t record)
 {
     ++state.lookups.found;
+    batch.note_found_record(record);
     if (state.P == 'C') {
         batch.found_here(slot);
         return;
@@ -522,7 +522,7 @@ bool look_up_kept(State& state, tagmerge::LookupBatch& batch, std::int16_t IC_be
             state.pending = Pending { read, &site::read_probe, counter_of(IC_before, slot), slot };
             continue;
         }
-        found(state, batch, slot, image);
+        found(state, batch, slot, image, static_cast<std::int64_t>(place >> 32));
     }
     return true;
 }
@@ -551,7 +551,7 @@ void look_up(State& state, tagmerge::LookupBatch& batch, std::int16_t IC_before)
             continue;
         }
         if (outcome.found)
-            found(state, batch, lookup.slot, outcome.found);
+            found(state, batch, lookup.slot, outcome.found, outcome.record);
     }
 }
 
@@ -745,14 +745,44 @@ void end_at_pending(State& state)
     fail(state, state.pending->status, *state.pending->where);
 }
 
+// Whether scans of the list would read less than searches for the rest of the index,
+// judged by the batch just looked up. A batch's searches read about the stretch of the
+// list its found records span; scans read the index again and, each scan batch, the
+// stretch its names span. A batch of more records is taken to spread further in
+// proportion, up to the whole list: an index in diskette order spreads over all of it
+// at once, one whose volumes hold ranges of names slowly (bench/tagmerge_bench.sh, its
+// shuffled and volume order: tagmerge 28.8 against 32.1 ms shuffled with scans, 23.3
+// against 29.6 ms in volume order with searches).
+bool scans_read_less(State const& state, tagmerge::LookupBatch const& batch)
+{
+    double const list_records = static_cast<double>(state.order.records);
+    double const index_left = static_cast<double>(state.IDX.size_in_bytes() / common::INDXREC::size)
+        - static_cast<double>(state.index_records_read);
+    if (batch.size() == 0 || list_records <= 0 || index_left <= 0)
+        return false;
+    double const spread_a_record = static_cast<double>(batch.found_stretch()) / list_records
+        / static_cast<double>(batch.size());
+    auto const spread = [&](double records) { return std::min(1.0, spread_a_record * records); };
+    // A scan batch of the benchmark's descriptions: 12 or 24 bytes of key and place, 4 of
+    // what it found, 12 of description.
+    double const scan_batch = static_cast<double>(build.scan_batch_bytes)
+        / static_cast<double>(sizeof(ScanBatch::Entry) + 16);
+    double const search_batch = static_cast<double>(build.records_per_batch);
+    double const list_bytes = list_records * common::BBSREC::size;
+    double const searches = std::ceil(index_left / search_batch) * spread(search_batch) * list_bytes;
+    double const scans = index_left * common::INDXREC::size
+        + std::ceil(index_left / scan_batch) * spread(scan_batch) * list_bytes;
+    return scans < searches;
+}
+
 // Whether the rest of the index is looked up by scans of the list: off a terminal, for
 // an index whose names are out of order, in a list read through in name order whose
-// every halving stays within the search's bounds.
+// every halving stays within the search's bounds, where they read less.
 bool scans_serve(State const& state, tagmerge::LookupBatch const& batch)
 {
-    return build.scan_batch_bytes > 0 && !state.screen.is_terminal() && batch.met_disorder()
-        && state.order.read_whole_in_order
-        && (!build.stops_at_16_bit_limits || state.order.records - 1 <= largest_16_bit);
+    return !state.screen.is_terminal() && batch.met_disorder() && state.order.read_whole_in_order
+        && (!build.stops_at_16_bit_limits || state.order.records - 1 <= largest_16_bit)
+        && scans_read_less(state, batch);
 }
 
 // The rest of the index, in scan batches as large as their memory allows.

@@ -1,9 +1,8 @@
 // What an index record gets from the list does not depend on the order of the index: an
-// index out of name order (looked up in batches in name order; by scans of the list in
-// tagmerg8) merges every record as the same index in name order merges it. The list is
-// in name order with a category record, names that tagmerg8 takes for equal (the same
-// first 8 bytes) and descriptions long enough that the found ones outgrow the memory
-// tagmerg8's scans keep for them.
+// index out of name order (looked up by scans of the list) merges every record as the
+// same index in name order (looked up by searches) merges it. The list is in name order
+// with a category record, names that tagmerg8 takes for equal (the same first 8 bytes)
+// and descriptions long enough that the found ones outgrow the memory kept for them.
 #include "common/formats/records.h"
 #include "tests/support/record_text.h"
 #include "tests/support/run_program.h"

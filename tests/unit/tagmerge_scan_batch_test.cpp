@@ -1,4 +1,4 @@
-// A scan batch sorts its lookups by key, then slot; and gives back what
+// A scan batch sorts its lookups by key, then slot, in either form; and gives back what
 // each slot found: a kept description, a list record to read once there is no room
 // left, or nothing to give.
 #include "tagmerge/scan_batch.h"
@@ -26,12 +26,11 @@ std::vector<tagmerge::NameKey> short_keys(std::size_t count)
     return keys;
 }
 
-}
-
-TEST(TagmergeScanBatch, LookupsSortAsKeysThenSlots)
+template<typename Lookup>
+void sorts_as_keys_then_slots()
 {
     std::vector<tagmerge::NameKey> const keys = short_keys(5000);
-    tagmerge::ScanBatch batch(1 << 20);
+    tagmerge::ScanBatch<Lookup> batch(1 << 20);
     batch.begin(keys.size());
     for (std::size_t i = 0; i < keys.size(); ++i) {
         if (i % 10 == 3)
@@ -51,13 +50,18 @@ TEST(TagmergeScanBatch, LookupsSortAsKeysThenSlots)
     batch.sort_by_slot();
     ASSERT_EQ(batch.lookups().size(), expected.size());
     EXPECT_TRUE(std::is_sorted(batch.lookups().begin(), batch.lookups().end(),
-        [](tagmerge::ScanLookup const& a, tagmerge::ScanLookup const& b) { return a.slot() < b.slot(); }));
+        [](Lookup const& a, Lookup const& b) { return a.slot() < b.slot(); }));
 }
+
+}
+
+TEST(TagmergeScanBatch, ShortLookupsSortAsKeysThenSlots) { sorts_as_keys_then_slots<tagmerge::ShortLookup>(); }
+TEST(TagmergeScanBatch, WideLookupsSortAsKeysThenSlots) { sorts_as_keys_then_slots<tagmerge::WideLookup>(); }
 
 TEST(TagmergeScanBatch, WhatEachSlotFoundComesBack)
 {
     // Room for 100 records' lookups and a little more than 10 descriptions of 100 bytes.
-    tagmerge::ScanBatch batch(100 * (12 + 4) + 1100);
+    tagmerge::ScanBatch<tagmerge::ShortLookup> batch(100 * (12 + 4) + 1100);
     batch.begin(100);
     for (int i = 0; i < 100; ++i)
         batch.keep(tagmerge::NameKey::of(std::to_string(i)));

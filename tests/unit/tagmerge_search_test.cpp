@@ -144,22 +144,19 @@ TEST(TagmergeSearch, FindsWhatAPlainHalvingFinds)
                 }
             }
             // A scan of the list for a batch of keys in their order stops where the halving
-            // stops for each, in a list in name order; one out of order makes it give up
-            // (tagmerg8's, whose lookups hold 8 bytes of a name).
-            if (rules.name_match_length > 8)
-                continue;
-            std::vector<tagmerge::ScanLookup> lookups;
+            // stops for each, in a list in name order; one out of order makes it give up.
+            std::vector<tagmerge::WideLookup> lookups;
             std::vector<std::string> keys;
             for (std::uint32_t slot = 0; slot < 600; ++slot) {
                 keys.push_back("\"N" + std::to_string(dice() % (shape.records / 2 + 2)) + "\"");
-                lookups.push_back(tagmerge::ScanLookup::of(search.key_of(keys.back()), slot));
+                lookups.push_back(tagmerge::WideLookup::of(search.key_of(keys.back()), slot));
             }
             std::sort(lookups.begin(), lookups.end());
             // Blocks of 7 records, so that equal names often lie across two.
             tagmerge::ListScan scan(7);
             std::vector<int> met(keys.size(), 0);
             auto const records = static_cast<std::int64_t>(names.size());
-            tagmerge::ScanStop const stop = scan.look_up(file, search, first, records, std::span<tagmerge::ScanLookup const>(lookups),
+            tagmerge::ScanStop const stop = scan.look_up(file, search, first, records, std::span<tagmerge::WideLookup const>(lookups),
                 [&](std::uint32_t slot, tagmerge::ListSearch::Placed const& placed, unsigned char const* image) {
                     ++met[slot];
                     if (shape.disorder == 1 || shape.disorder == 2)
