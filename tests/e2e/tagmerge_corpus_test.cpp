@@ -95,12 +95,7 @@ TEST(TagmergeCorpus, EveryNameOfThePcboardListsIsFound)
         ScratchDir scratch;
         write_file(scratch / "idx.rnd", index);
         write_file(scratch / "bbs.rnd", list);
-        RunOptions options;
-        options.program = tool_path(tool);
-        options.arguments = { "idx.rnd", "bbs.rnd", "out.rnd" };
-        options.directory = scratch.path();
-        options.standard_input = "B\r\n";
-        RunResult result = run_program(options);
+        RunResult result = run_merger(tool, scratch.path(), "B\r\n");
         ASSERT_EQ(result.status, 0) << result.output;
 
         std::string out = read_file(scratch / "out.rnd");

@@ -90,16 +90,6 @@ std::string file_of(std::vector<common::INDXREC> const& records, std::vector<std
     return file;
 }
 
-RunResult merge(std::string const& tool, ScratchDir const& scratch, std::string const& answer)
-{
-    RunOptions options;
-    options.program = tool_path(tool);
-    options.arguments = { "idx.rnd", "bbs.rnd", "out.rnd" };
-    options.directory = scratch.path();
-    options.standard_input = answer;
-    return run_program(options);
-}
-
 }
 
 TEST(TagmergeIndexOrder, AnIndexOutOfOrderIsMergedRecordByRecordAsInNameOrder)
@@ -118,8 +108,8 @@ TEST(TagmergeIndexOrder, AnIndexOutOfOrderIsMergedRecordByRecordAsInNameOrder)
             write_file(shuffled_run / "idx.rnd", file_of(records, shuffled));
             write_file(sorted_run / "bbs.rnd", list);
             write_file(shuffled_run / "bbs.rnd", list);
-            RunResult const by_name = merge(tool, sorted_run, answer);
-            RunResult const out_of_order = merge(tool, shuffled_run, answer);
+            RunResult const by_name = run_merger(tool, sorted_run.path(), answer);
+            RunResult const out_of_order = run_merger(tool, shuffled_run.path(), answer);
             ASSERT_EQ(by_name.status, 0) << by_name.errors;
             EXPECT_EQ(out_of_order.status, by_name.status);
             EXPECT_EQ(out_of_order.output, by_name.output);

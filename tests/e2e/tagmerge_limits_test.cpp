@@ -73,12 +73,7 @@ std::string screen(std::string const& processed, std::string const& counter)
 
 RunResult merge(std::string const& tool, ScratchDir const& scratch, std::string const& answer = "D\r\n")
 {
-    RunOptions options;
-    options.program = tool_path(tool);
-    options.arguments = { "idx.rnd", "bbs.rnd", "out.rnd" };
-    options.directory = scratch.path();
-    options.standard_input = answer;
-    return run_program(options);
+    return run_merger(tool, scratch.path(), answer);
 }
 
 }

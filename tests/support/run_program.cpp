@@ -51,6 +51,16 @@ namespace {
     };
 }
 
+RunResult run_merger(std::string const& tool, std::filesystem::path const& directory, std::string const& answer)
+{
+    RunOptions options;
+    options.program = tool_path(tool);
+    options.arguments = { "idx.rnd", "bbs.rnd", "out.rnd" };
+    options.directory = directory;
+    options.standard_input = answer;
+    return run_program(options);
+}
+
 RunResult run_shell(std::filesystem::path const& directory, std::string const& line)
 {
     RunOptions options;

@@ -37,6 +37,10 @@ struct RunResult {
 
 RunResult run_program(RunOptions const& options);
 
+// Runs a merger (tagmerge or tagmerg8) on idx.rnd and bbs.rnd of a folder into out.rnd
+// there, the answer typed on its standard input.
+RunResult run_merger(std::string const& tool, std::filesystem::path const& directory, std::string const& answer);
+
 // Runs a shell command line (for its redirections) in a folder.
 RunResult run_shell(std::filesystem::path const& directory, std::string const& line);
 
