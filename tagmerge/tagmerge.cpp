@@ -23,7 +23,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstring>
 #include <cstddef>
 #include <cstdint>
@@ -752,26 +751,28 @@ void end_at_pending(State& state)
 // proportion, up to the whole list: an index in diskette order spreads over all of it
 // at once, one whose volumes hold ranges of names slowly (bench/tagmerge_bench.sh, its
 // shuffled and volume order: tagmerge 28.8 against 32.1 ms shuffled with scans, 23.3
-// against 29.6 ms in volume order with searches).
+// against 29.6 ms in volume order with searches). In whole numbers: a call of the
+// library's ceil() maps pages of the maths library, which the peak memory counts.
 bool scans_read_less(State const& state, tagmerge::LookupBatch const& batch)
 {
-    double const list_records = static_cast<double>(state.order.records);
-    double const index_left = static_cast<double>(state.IDX.size_in_bytes() / common::INDXREC::size)
-        - static_cast<double>(state.index_records_read);
-    if (batch.size() == 0 || list_records <= 0 || index_left <= 0)
+    auto const list_records = static_cast<std::uint64_t>(state.order.records);
+    auto const index_records = state.IDX.size_in_bytes() / common::INDXREC::size;
+    auto const read_already = static_cast<std::uint64_t>(state.index_records_read);
+    if (batch.size() == 0 || list_records == 0 || index_records <= read_already)
         return false;
-    double const spread_a_record = static_cast<double>(batch.found_stretch()) / list_records
-        / static_cast<double>(batch.size());
-    auto const spread = [&](double records) { return std::min(1.0, spread_a_record * records); };
+    std::uint64_t const index_left = index_records - read_already;
+    // The list bytes a batch of this many records spreads over.
+    auto const spread = [&](std::uint64_t records) {
+        std::uint64_t const spanned = static_cast<std::uint64_t>(batch.found_stretch()) * records / batch.size();
+        return std::min(list_records, spanned) * common::BBSREC::size;
+    };
     // A scan batch of the benchmark's descriptions: 12 or 24 bytes of key and place, 4 of
     // what it found, 12 of description.
-    double const scan_batch = static_cast<double>(build.scan_batch_bytes)
-        / static_cast<double>(sizeof(ScanBatch::Entry) + 16);
-    double const search_batch = static_cast<double>(build.records_per_batch);
-    double const list_bytes = list_records * common::BBSREC::size;
-    double const searches = std::ceil(index_left / search_batch) * spread(search_batch) * list_bytes;
-    double const scans = index_left * common::INDXREC::size
-        + std::ceil(index_left / scan_batch) * spread(scan_batch) * list_bytes;
+    std::uint64_t const scan_batch = build.scan_batch_bytes / (sizeof(ScanBatch::Entry) + 16);
+    std::uint64_t const search_batch = build.records_per_batch;
+    auto const batches = [&](std::uint64_t size) { return (index_left + size - 1) / size; };
+    std::uint64_t const searches = batches(search_batch) * spread(search_batch);
+    std::uint64_t const scans = index_left * common::INDXREC::size + batches(scan_batch) * spread(scan_batch);
     return scans < searches;
 }
 
