@@ -1,10 +1,9 @@
 #include "tagmerge/list_search.h"
 
+#include "tagmerge/halving.h"
+
 namespace tagmerge {
 
-namespace {
-constexpr std::int64_t largest_16_bit = 32767;
-}
 
 common::Status ListSearch::read_probe(
     common::RecordFile<common::BBSREC>& list, std::int64_t MID, std::size_t place, NameKey& POINT)
@@ -22,35 +21,31 @@ SearchOutcome ListSearch::search(common::RecordFile<common::BBSREC>& list, std::
     std::int64_t records = 0;
     if (common::Status counted = list.count(records); counted.failed())
         return { counted, &site::count_list };
-    std::int64_t FIRST = first;
-    std::int64_t LAST = records - 1;
-    if (m_rules.stops_at_16_bit_limits && LAST > largest_16_bit)
+    Halving halving(first, records - 1, m_rules.stops_at_16_bit_limits);
+    if (halving.upper_bound_out_of_reach())
         return { common::failure(common::error::range), &site::upper_bound_too_large };
-    m_probes.use_bounds(FIRST, LAST);
-    bool const in_order = m_fingerprints.covers(FIRST, LAST);
-    std::size_t place = 0;
-    while (FIRST <= LAST) {
-        if (in_order && place >= m_probes.capacity())
-            return search_in_order(list, FIRST, LAST, VALU);
-        std::int64_t MID = FIRST + (LAST - FIRST) / 2; // (FIRST + LAST) / 2 without overflow
+    m_probes.use_bounds(halving.FIRST(), halving.LAST());
+    bool const in_order = m_fingerprints.covers(halving.FIRST(), halving.LAST());
+    while (halving.going()) {
+        if (in_order && halving.place() >= m_probes.capacity())
+            return search_in_order(list, halving.FIRST(), halving.LAST(), VALU);
+        std::int64_t const MID = halving.MID();
         NameKey POINT;
-        if (!m_probes.find(place, POINT))
-            if (common::Status read = read_probe(list, MID, place, POINT); read.failed())
+        if (!m_probes.find(halving.place(), POINT))
+            if (common::Status read = read_probe(list, MID, halving.place(), POINT); read.failed())
                 return { read, &site::read_probe };
-        if (VALU < POINT) {
-            LAST = MID - 1;
-            place = ProbeCache::lower(place);
-        } else if (VALU > POINT) {
-            FIRST = MID + 1;
-            place = ProbeCache::upper(place);
-            if (m_rules.stops_at_16_bit_limits && FIRST > largest_16_bit)
-                return { common::failure(common::error::range), &site::lower_bound_too_large };
-        } else {
-            unsigned char const* image = nullptr;
-            if (common::Status read = m_blocks.image(list, MID, image); read.failed())
-                return { read, &site::read_probe };
-            return { common::success(), nullptr, image, MID };
+        switch (halving.take(VALU <=> POINT)) {
+        case Halving::Step::went_on:
+            continue;
+        case Halving::Step::out_of_reach:
+            return { common::failure(common::error::range), &site::lower_bound_too_large };
+        case Halving::Step::found:
+            break;
         }
+        unsigned char const* image = nullptr;
+        if (common::Status read = m_blocks.image(list, MID, image); read.failed())
+            return { read, &site::read_probe };
+        return { common::success(), nullptr, image, MID };
     }
     return {};
 }
@@ -102,7 +97,8 @@ SearchOutcome ListSearch::search_in_order(
 ListSearch::Placed ListSearch::stop_among_equal(
     std::int64_t FIRST, std::int64_t LAST, std::int64_t equal_first, std::int64_t equal_end) const
 {
-    if (m_rules.stops_at_16_bit_limits && LAST > largest_16_bit)
+    Halving halving(FIRST, LAST, m_rules.stops_at_16_bit_limits);
+    if (halving.upper_bound_out_of_reach())
         return { common::failure(common::error::range), &site::upper_bound_too_large };
     // A halving that holds one equal record within its bounds stops there (its lower
     // bound never passes it); one that holds none stops at none, unless its lower bound
@@ -111,17 +107,20 @@ ListSearch::Placed ListSearch::stop_among_equal(
     bool const inside = FIRST <= equal_first && equal_first <= LAST;
     if (equal_end - equal_first == 1 && inside)
         return { common::success(), nullptr, equal_first };
-    if (equal_end == equal_first && (!m_rules.stops_at_16_bit_limits || LAST < largest_16_bit))
+    if (equal_end == equal_first && (!m_rules.stops_at_16_bit_limits || LAST < Halving::largest_16_bit))
         return {};
-    while (FIRST <= LAST) {
-        std::int64_t MID = FIRST + (LAST - FIRST) / 2;
-        if (MID < equal_first) {
-            FIRST = MID + 1;
-            if (m_rules.stops_at_16_bit_limits && FIRST > largest_16_bit)
-                return { common::failure(common::error::range), &site::lower_bound_too_large };
-        } else if (MID >= equal_end) {
-            LAST = MID - 1;
-        } else {
+    while (halving.going()) {
+        std::int64_t const MID = halving.MID();
+        // The key is above the names below the equal ones, below those above them.
+        auto const key_to_probe = MID < equal_first ? std::strong_ordering::greater
+            : MID >= equal_end                      ? std::strong_ordering::less
+                                                    : std::strong_ordering::equal;
+        switch (halving.take(key_to_probe)) {
+        case Halving::Step::went_on:
+            continue;
+        case Halving::Step::out_of_reach:
+            return { common::failure(common::error::range), &site::lower_bound_too_large };
+        case Halving::Step::found:
             return { common::success(), nullptr, MID };
         }
     }
@@ -130,25 +129,17 @@ ListSearch::Placed ListSearch::stop_among_equal(
 
 std::optional<std::int64_t> ListSearch::kept_place_of(std::int64_t first, std::int64_t records, NameKey const& VALU) const
 {
-    std::int64_t FIRST = first;
-    std::int64_t LAST = records - 1;
-    std::size_t place = 0;
+    // The place only: no bound is out of reach.
+    Halving halving(first, records - 1, false);
     NameKey POINT;
-    if (!m_probes.kept_for(FIRST, LAST) || !m_probes.find(place, POINT))
+    if (!m_probes.kept_for(halving.FIRST(), halving.LAST()) || !m_probes.find(halving.place(), POINT))
         return std::nullopt;
-    while (FIRST <= LAST && m_probes.find(place, POINT)) {
-        std::int64_t MID = FIRST + (LAST - FIRST) / 2;
-        if (VALU < POINT) {
-            LAST = MID - 1;
-            place = ProbeCache::lower(place);
-        } else if (VALU > POINT) {
-            FIRST = MID + 1;
-            place = ProbeCache::upper(place);
-        } else {
+    while (halving.going() && m_probes.find(halving.place(), POINT)) {
+        std::int64_t const MID = halving.MID();
+        if (halving.take(VALU <=> POINT) == Halving::Step::found)
             return MID;
-        }
     }
-    return FIRST;
+    return halving.FIRST();
 }
 
 void ListSearch::expect_searches(
@@ -175,25 +166,20 @@ void ListSearch::expect_searches(
 std::optional<ListSearch::Placed> ListSearch::search_kept(
     std::int64_t first, std::int64_t records, NameKey const& VALU) const
 {
-    std::int64_t FIRST = first;
-    std::int64_t LAST = records - 1;
-    if (m_rules.stops_at_16_bit_limits && LAST > largest_16_bit)
+    Halving halving(first, records - 1, m_rules.stops_at_16_bit_limits);
+    if (halving.upper_bound_out_of_reach())
         return Placed { common::failure(common::error::range), &site::upper_bound_too_large };
-    std::size_t place = 0;
-    while (FIRST <= LAST) {
-        std::int64_t MID = FIRST + (LAST - FIRST) / 2;
+    while (halving.going()) {
+        std::int64_t const MID = halving.MID();
         NameKey POINT;
-        if (!m_probes.find(place, POINT))
+        if (!m_probes.find(halving.place(), POINT))
             return std::nullopt;
-        if (VALU < POINT) {
-            LAST = MID - 1;
-            place = ProbeCache::lower(place);
-        } else if (VALU > POINT) {
-            FIRST = MID + 1;
-            place = ProbeCache::upper(place);
-            if (m_rules.stops_at_16_bit_limits && FIRST > largest_16_bit)
-                return Placed { common::failure(common::error::range), &site::lower_bound_too_large };
-        } else {
+        switch (halving.take(VALU <=> POINT)) {
+        case Halving::Step::went_on:
+            continue;
+        case Halving::Step::out_of_reach:
+            return Placed { common::failure(common::error::range), &site::lower_bound_too_large };
+        case Halving::Step::found:
             return Placed { common::success(), nullptr, MID };
         }
     }
